@@ -1,0 +1,28 @@
+#include "frame_throttle.h"
+
+#include <chrono>
+
+std::int64_t lastStepTick = 0;
+
+namespace {
+// Captured during static initialisation, before main runs, so the clock reads
+// (almost exactly) the time since the process started.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+} // namespace
+
+std::int64_t elapsedMilliseconds() {
+  const auto elapsed = std::chrono::steady_clock::now() - processStart;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+bool frameStepDueAt(std::int64_t now, std::int64_t delay) {
+  if (now > lastStepTick + delay) {
+    lastStepTick = now;
+    return true;
+  }
+  return false;
+}
+
+bool frameStepDue(std::int64_t delay) {
+  return frameStepDueAt(elapsedMilliseconds(), delay);
+}

@@ -1,0 +1,24 @@
+// The frame throttle: a clock rule that keeps animated examples from drawing
+// faster than one frame per `delay` milliseconds.
+//
+// A step is due when the elapsed-milliseconds clock has passed lastStepTick by
+// more than the delay; a due step moves lastStepTick to the current time. The
+// clock is wall-clock time since the process started (not processor time,
+// which would stall while the program waits for the X server).
+#pragma once
+
+#include <cstdint>
+
+// Time of the last step that was due. One value for the whole program, shared
+// by whichever throttled example runs.
+extern std::int64_t lastStepTick;
+
+// Milliseconds elapsed since the process started, from a monotonic clock.
+std::int64_t elapsedMilliseconds();
+
+// The throttle rule at a given time `now`: due when now > lastStepTick + delay.
+// A due step stores `now` in lastStepTick; a step that is not due changes nothing.
+bool frameStepDueAt(std::int64_t now, std::int64_t delay);
+
+// The throttle rule at the current elapsed time.
+bool frameStepDue(std::int64_t delay);

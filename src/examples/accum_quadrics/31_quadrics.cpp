@@ -1,0 +1,5 @@
+// Example 31: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main114(int /*argc*/, char** /*argv*/) { exampleNotBuilt(31); }

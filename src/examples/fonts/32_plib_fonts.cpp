@@ -1,0 +1,5 @@
+// Example 32: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main82b(int /*argc*/, char** /*argv*/) { exampleNotBuilt(32); }

@@ -1,0 +1,5 @@
+// Example 37: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int glut_main37(int /*argc*/, char** /*argv*/) { exampleNotBuilt(37); }

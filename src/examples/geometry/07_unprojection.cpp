@@ -1,0 +1,5 @@
+// Example 7: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main38(int /*argc*/, char** /*argv*/) { exampleNotBuilt(7); }

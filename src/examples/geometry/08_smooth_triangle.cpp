@@ -1,0 +1,5 @@
+// Example 8: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main41(int /*argc*/, char** /*argv*/) { exampleNotBuilt(8); }

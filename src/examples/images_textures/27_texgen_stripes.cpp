@@ -1,0 +1,5 @@
+// Example 27: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main96(int /*argc*/, char** /*argv*/) { exampleNotBuilt(27); }

@@ -1,0 +1,5 @@
+// Example 19: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int main72(int /*argc*/, char** /*argv*/) { exampleNotBuilt(19); }

@@ -1,0 +1,5 @@
+// Example 33: not written yet. Its catalogue line prints, and running it says so.
+#include "common/not_built.h"
+#include "launcher/examples.h"
+
+int glut_main33(int /*argc*/, char** /*argv*/) { exampleNotBuilt(33); }

@@ -1,0 +1,305 @@
+// The window test harness: runs gltour against a private X server and drives it
+// the way a user would.
+//
+//  - XServer starts its own Xvfb (24-bit screen, no TCP) the first time a test
+//    needs one, and stops it when the test process ends.
+//  - App launches `gltour args...` in a chosen directory with standard output
+//    and standard error captured, and waits for text, windows and the exit.
+//  - Window sends keys and mouse events through XTest (they go to the window
+//    under the pointer: there is no window manager to give focus), resizes,
+//    unmaps and maps the window, counts the frames it is drawn (through the
+//    DAMAGE extension) and reads its pixels with XGetImage.
+//  - Image holds a picture with the colour and counting helpers tests use.
+//
+// Tests wait for conditions with a time-out; nothing here sleeps for a fixed
+// long time.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay; // Xlib's Display and XEvent, kept out of the tests' namespace
+union _XEvent;
+
+namespace harness {
+
+// An X window id. Xlib's own header is not included here: its macros (None,
+// True, Status...) clash with GoogleTest's.
+using WindowId = unsigned long;
+
+using Milliseconds = std::chrono::milliseconds;
+
+// Generous by default: Mesa's software renderer on a busy machine is slow.
+constexpr Milliseconds defaultTimeout{15000};
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
+  bool operator!=(const Rgb& other) const { return !(*this == other); }
+};
+
+// Each channel within `tolerance` (0 to 255) of the other's.
+bool near(Rgb a, Rgb b, int tolerance = 8);
+
+// Prints as "(r, g, b)" in test failure messages.
+std::string describe(Rgb colour);
+
+namespace colours {
+constexpr Rgb black{0, 0, 0};
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb red{255, 0, 0};
+constexpr Rgb green{0, 255, 0};
+constexpr Rgb blue{0, 0, 255};
+constexpr Rgb yellow{255, 255, 0};
+constexpr Rgb magenta{255, 0, 255};
+constexpr Rgb cyan{0, 255, 255};
+} // namespace colours
+
+// A rectangle in window pixels: x to the right, y downwards from the top-left.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  int right() const { return x + width; }   // one past the last column
+  int bottom() const { return y + height; } // one past the last row
+  bool contains(int px, int py) const {
+    return px >= x && px < right() && py >= y && py < bottom();
+  }
+};
+
+std::string describe(const Rect& rect);
+
+class Image {
+public:
+  Image() = default;
+  Image(int width, int height, std::vector<Rgb> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return pixels_.empty(); }
+  Rect area() const { return {0, 0, width_, height_}; }
+
+  // Colour at (x, y) counted from the top-left, as X counts.
+  Rgb at(int x, int y) const;
+  // Colour at (x, y) counted from the bottom-left, as GL window coordinates count.
+  Rgb atGl(int x, int y) const { return at(x, height_ - 1 - y); }
+
+  // Pixels within `tolerance` of `colour`, in `where` (the whole image by default).
+  int count(Rgb colour, int tolerance = 8) const { return count(colour, tolerance, area()); }
+  int count(Rgb colour, int tolerance, Rect where) const;
+  int countIf(const std::function<bool(Rgb)>& test) const { return countIf(test, area()); }
+  int countIf(const std::function<bool(Rgb)>& test, Rect where) const;
+
+  // Smallest rectangle holding every pixel near `colour`; none when there is none.
+  std::optional<Rect> bounds(Rgb colour, int tolerance = 8) const {
+    return bounds(colour, tolerance, area());
+  }
+  std::optional<Rect> bounds(Rgb colour, int tolerance, Rect where) const;
+  std::optional<Rect> boundsIf(const std::function<bool(Rgb)>& test) const {
+    return boundsIf(test, area());
+  }
+  std::optional<Rect> boundsIf(const std::function<bool(Rgb)>& test, Rect where) const;
+
+  bool operator==(const Image& other) const;
+  bool operator!=(const Image& other) const { return !(*this == other); }
+
+  // Writes an 8-bit RGB PNG; false when the file cannot be written.
+  bool savePng(const std::string& path) const;
+
+private:
+  int width_ = 0, height_ = 0;
+  std::vector<Rgb> pixels_; // row by row from the top
+};
+
+// ---------------------------------------------------------------------------
+// The X server
+
+class XServer {
+public:
+  // The test process's Xvfb, started on first use.
+  static XServer& instance();
+
+  // ":N", for DISPLAY.
+  const std::string& displayName() const { return name_; }
+  _XDisplay* display() const { return display_; }
+  WindowId root() const;
+
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // Handles every pending event (window creation, mapping, damage) and
+  // returns; the App and Window classes call it while they wait.
+  void pumpEvents();
+
+  // Top-level windows of the screen, tracked from their creation on.
+  struct TopLevel {
+    WindowId id = 0;
+    bool overrideRedirect = false; // menus and other unmanaged pop-ups
+    bool mapped = false;
+    int frames = 0; // times something was drawn into it
+    unsigned long damage = 0;
+  };
+  // In the order they were created; destroyed windows are dropped.
+  const std::vector<TopLevel>& topLevels();
+  int frames(WindowId id);
+
+private:
+  XServer();
+  TopLevel* find(WindowId id);
+  void handle(_XEvent& event);
+
+  pid_t pid_ = -1;
+  std::string name_;
+  _XDisplay* display_ = nullptr;
+  int damageEventBase_ = 0;
+  std::vector<TopLevel> windows_;
+};
+
+// ---------------------------------------------------------------------------
+// Windows
+
+class Window {
+public:
+  explicit Window(WindowId id) : id_(id) {}
+
+  WindowId id() const { return id_; }
+  std::string title() const;
+  // Position on the screen and size.
+  Rect geometry() const;
+  int width() const { return geometry().width; }
+  int height() const { return geometry().height; }
+  bool mapped() const;
+
+  // The window's pixels as they are on the screen now.
+  Image grab() const;
+
+  // Frames drawn into the window since it was created.
+  int frames() const;
+  // Waits until more than `seen` frames have been drawn; false on time-out.
+  bool waitForFrames(int seen, Milliseconds timeout = defaultTimeout) const;
+  // Waits for a frame drawn after this call, then for drawing to pause for
+  // `quiet`, and returns the picture.
+  Image nextFrame(Milliseconds quiet = Milliseconds{60},
+                  Milliseconds timeout = defaultTimeout) const;
+  // Waits until the picture differs from `before` and drawing pauses; returns
+  // the new picture, or an empty image on time-out.
+  Image waitForChange(const Image& before, Milliseconds timeout = defaultTimeout) const;
+  // Waits until no frame has been drawn for `quiet`, and returns the picture.
+  Image settle(Milliseconds quiet = Milliseconds{150}, Milliseconds timeout = defaultTimeout) const;
+  // Waits until `test` holds for the picture; returns the last picture seen
+  // (check `test` on it again to tell success from time-out).
+  Image waitForPicture(const std::function<bool(const Image&)>& test,
+                       Milliseconds timeout = defaultTimeout) const;
+
+  // Input, at window coordinates counted from the top-left. Keys and buttons go
+  // to the window under the pointer, so every call first moves it inside.
+  void movePointer(int x, int y) const;
+  void movePointerInside() const; // to the centre, unless already inside
+  void press(int button, int x, int y) const;
+  void release(int button, int x, int y) const;
+  void click(int button, int x, int y) const;
+  // Press at `from`, move in `steps` steps to `to`, release there.
+  void drag(int button, int fromX, int fromY, int toX, int toY, int steps = 8) const;
+  // X buttons 4 (wheel up) and 5 (wheel down): GLUT reports them as 3 and 4.
+  void wheel(bool up, int x, int y) const;
+
+  // A byte as typed on a US keyboard (shift added where the byte needs it).
+  void key(char byte) const;
+  void type(std::string_view bytes) const;
+  // A key given by its keysym (XK_F1, XK_Left, XK_Escape...).
+  void keysym(unsigned long sym) const;
+  // Modifier keys held down around other input: XK_Shift_L, XK_Control_L, XK_Alt_L.
+  void holdKey(unsigned long sym) const;
+  void releaseKey(unsigned long sym) const;
+
+  // Window-system requests, each waited for until the server reports it done.
+  void resize(int width, int height) const;
+  void unmap() const;
+  void map() const;
+  // Asks for an expose of the whole window (as when it is uncovered).
+  void expose() const;
+
+private:
+  WindowId id_;
+};
+
+// ---------------------------------------------------------------------------
+// The program under test
+
+struct ExitStatus {
+  bool exited = false;   // ended through exit() or a return from main
+  int code = -1;         // the exit status, 0 to 255 (exit(-1) shows as 255)
+  int signal = 0;        // the signal that ended it, when it did not exit
+  bool timedOut = false; // still running when the wait gave up
+};
+
+std::string describe(const ExitStatus& status);
+
+struct LaunchOptions {
+  std::string workingDirectory;         // empty: the test's own directory
+  bool withDisplay = true;              // false: DISPLAY is removed from the environment
+  std::vector<std::string> environment; // extra NAME=value entries
+};
+
+class App {
+public:
+  // Starts gltour with `arguments` (not counting the program itself).
+  static std::unique_ptr<App> start(const std::vector<std::string>& arguments,
+                                    const LaunchOptions& options = {});
+  // Starts any program (first element: its path).
+  static std::unique_ptr<App> startProgram(const std::vector<std::string>& command,
+                                           const LaunchOptions& options = {});
+  ~App(); // kills the program if it still runs
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+
+  // Everything the program wrote so far.
+  const std::string& output();
+  const std::string& errors();
+
+  // Wait until standard output (or error) holds `text` at least `times` times.
+  bool waitForOutput(std::string_view text, Milliseconds timeout = defaultTimeout, int times = 1);
+  bool waitForErrors(std::string_view text, Milliseconds timeout = defaultTimeout, int times = 1);
+  // Output written after the given offset (for example output().size() before a key).
+  std::string outputSince(std::size_t offset);
+
+  // The program's main window (its first mapped top-level window, not a menu),
+  // waited for; fails the wait when the program ends first.
+  std::optional<Window> waitForWindow(Milliseconds timeout = defaultTimeout);
+  // waitForWindow, then the first frame drawn into it.
+  std::optional<Window> waitForFirstFrame(Milliseconds timeout = defaultTimeout);
+  // Every mapped top-level window of the program, including menus.
+  std::vector<Window> mappedWindows();
+
+  ExitStatus waitForExit(Milliseconds timeout = defaultTimeout);
+
+  // Sends a signal (SIGKILL by default) and reaps the program.
+  void kill(int signal = 9);
+
+private:
+  App() = default;
+  void pump();
+  pid_t pid_ = -1;
+  int outFd_ = -1, errFd_ = -1;
+  std::string out_, err_;
+  std::optional<ExitStatus> status_;
+};
+
+// Counts the occurrences of `needle` in `haystack`.
+int occurrences(std::string_view haystack, std::string_view needle);
+
+// A fresh, empty directory for one test under the build tree.
+std::string makeTestDirectory(const std::string& name);
+
+} // namespace harness

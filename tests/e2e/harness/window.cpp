@@ -1,0 +1,335 @@
+// A program's window: pictures, frame counting, XTest input and window requests.
+#include "harness.h"
+
+#include <X11/Xlib.h>
+
+#include <thread>
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace harness {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Display* display() {
+  return XServer::instance().display();
+}
+
+void pause() {
+  std::this_thread::sleep_for(Milliseconds{3});
+}
+
+// Waits until `done` holds, pumping X events; false on time-out.
+bool waitUntil(const std::function<bool()>& done, Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    XServer::instance().pumpEvents();
+    if (done())
+      return true;
+    if (Clock::now() >= end)
+      return false;
+    pause();
+  }
+}
+
+int shiftOf(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+int channel(unsigned long pixel, unsigned long mask) {
+  if (!mask)
+    return 0;
+  const unsigned long value = (pixel & mask) >> shiftOf(mask);
+  const unsigned long maximum = mask >> shiftOf(mask);
+  return static_cast<int>(value * 255 / maximum);
+}
+
+// The keycode that types `sym`, and whether Shift is needed. A symbol missing
+// from the keyboard map is bound to a spare keycode first.
+std::pair<KeyCode, bool> keyFor(KeySym sym) {
+  Display* d = display();
+  KeyCode code = XKeysymToKeycode(d, sym);
+  if (code != 0) {
+    if (XkbKeycodeToKeysym(d, code, 0, 0) == sym)
+      return {code, false};
+    if (XkbKeycodeToKeysym(d, code, 0, 1) == sym)
+      return {code, true};
+  }
+  int low, high;
+  XDisplayKeycodes(d, &low, &high);
+  for (int c = high; c >= low; --c) {
+    if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(c), 0, 0) == NoSymbol) {
+      KeySym syms[2] = {sym, sym};
+      XChangeKeyboardMapping(d, c, 2, syms, 1);
+      XSync(d, False);
+      // Let the server's mapping change reach every client before the key.
+      std::this_thread::sleep_for(Milliseconds{50});
+      return {static_cast<KeyCode>(c), false};
+    }
+  }
+  return {0, false};
+}
+
+void fakeKey(KeySym sym, bool down) {
+  const KeyCode code = XKeysymToKeycode(display(), sym);
+  XTestFakeKeyEvent(display(), code, down, CurrentTime);
+  XSync(display(), False);
+}
+
+} // namespace
+
+std::string Window::title() const {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(display(), id_, &name) && name) {
+    result = name;
+    XFree(name);
+  }
+  return result;
+}
+
+Rect Window::geometry() const {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display(), id_, &attributes))
+    return {};
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(display(), id_, XServer::instance().root(), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+bool Window::mapped() const {
+  for (const auto& w : XServer::instance().topLevels())
+    if (w.id == id_)
+      return w.mapped;
+  return false;
+}
+
+Image Window::grab() const {
+  XServer::instance().pumpEvents();
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display(), id_, &attributes) || attributes.map_state != IsViewable)
+    return {};
+  XImage* image =
+      XGetImage(display(), id_, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image)
+    return {};
+  const Visual* visual = attributes.visual;
+  std::vector<Rgb> pixels(static_cast<std::size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y)
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      pixels[static_cast<std::size_t>(y) * attributes.width + x] = {channel(p, visual->red_mask),
+                                                                    channel(p, visual->green_mask),
+                                                                    channel(p, visual->blue_mask)};
+    }
+  XDestroyImage(image);
+  return Image(attributes.width, attributes.height, std::move(pixels));
+}
+
+int Window::frames() const {
+  return XServer::instance().frames(id_);
+}
+
+bool Window::waitForFrames(int seen, Milliseconds timeout) const {
+  return waitUntil([&] { return frames() > seen; }, timeout);
+}
+
+Image Window::settle(Milliseconds quiet, Milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  int seen = frames();
+  auto quietSince = Clock::now();
+  while (Clock::now() < end) {
+    pause();
+    const int now = frames();
+    if (now != seen) {
+      seen = now;
+      quietSince = Clock::now();
+    } else if (Clock::now() - quietSince >= quiet) {
+      break;
+    }
+  }
+  return grab();
+}
+
+Image Window::nextFrame(Milliseconds quiet, Milliseconds timeout) const {
+  if (!waitForFrames(frames(), timeout))
+    return {};
+  // A continuously animated window never pauses: the picture after the frame
+  // (and any that follow within `quiet`) is what the caller gets.
+  return settle(quiet, quiet * 4);
+}
+
+Image Window::waitForChange(const Image& before, Milliseconds timeout) const {
+  Image now;
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    now = grab();
+    if (!now.empty() && now != before)
+      return settle(Milliseconds{60}, Milliseconds{240});
+    pause();
+  }
+  return {};
+}
+
+Image Window::waitForPicture(const std::function<bool(const Image&)>& test,
+                             Milliseconds timeout) const {
+  Image now;
+  const auto end = Clock::now() + timeout;
+  do {
+    XServer::instance().pumpEvents();
+    now = grab();
+    if (!now.empty() && test(now))
+      return now;
+    pause();
+  } while (Clock::now() < end);
+  return now;
+}
+
+void Window::movePointer(int x, int y) const {
+  const Rect g = geometry();
+  XTestFakeMotionEvent(display(), DefaultScreen(display()), g.x + x, g.y + y, CurrentTime);
+  XSync(display(), False);
+}
+
+void Window::movePointerInside() const {
+  ::Window rootReturn, child;
+  int rootX, rootY, x, y;
+  unsigned int mask;
+  if (XQueryPointer(display(), id_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask)) {
+    const Rect g = geometry();
+    if (x >= 0 && y >= 0 && x < g.width && y < g.height)
+      return;
+  }
+  movePointer(width() / 2, height() / 2);
+}
+
+void Window::press(int button, int x, int y) const {
+  movePointer(x, y);
+  XTestFakeButtonEvent(display(), button, True, CurrentTime);
+  XSync(display(), False);
+}
+
+void Window::release(int button, int x, int y) const {
+  movePointer(x, y);
+  XTestFakeButtonEvent(display(), button, False, CurrentTime);
+  XSync(display(), False);
+}
+
+void Window::click(int button, int x, int y) const {
+  press(button, x, y);
+  release(button, x, y);
+}
+
+void Window::drag(int button, int fromX, int fromY, int toX, int toY, int steps) const {
+  press(button, fromX, fromY);
+  for (int i = 1; i <= steps; ++i) {
+    movePointer(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    pause();
+  }
+  release(button, toX, toY);
+}
+
+void Window::wheel(bool up, int x, int y) const {
+  click(up ? 4 : 5, x, y);
+}
+
+void Window::key(char byte) const {
+  const auto b = static_cast<unsigned char>(byte);
+  KeySym sym;
+  bool control = false;
+  switch (b) {
+  case 27: sym = XK_Escape; break;
+  case '\r':
+  case '\n': sym = XK_Return; break;
+  case '\t': sym = XK_Tab; break;
+  case 8: sym = XK_BackSpace; break;
+  case 127: sym = XK_Delete; break;
+  default:
+    if (b >= 1 && b <= 26) { // control letters
+      sym = XK_a + (b - 1);
+      control = true;
+    } else {
+      sym = b; // Latin-1 keysyms equal their byte values
+    }
+  }
+  movePointerInside();
+  const auto [code, shift] = keyFor(sym);
+  if (control)
+    fakeKey(XK_Control_L, true);
+  if (shift)
+    fakeKey(XK_Shift_L, true);
+  XTestFakeKeyEvent(display(), code, True, CurrentTime);
+  XTestFakeKeyEvent(display(), code, False, CurrentTime);
+  XSync(display(), False);
+  if (shift)
+    fakeKey(XK_Shift_L, false);
+  if (control)
+    fakeKey(XK_Control_L, false);
+}
+
+void Window::type(std::string_view bytes) const {
+  for (char c : bytes)
+    key(c);
+}
+
+void Window::keysym(unsigned long sym) const {
+  movePointerInside();
+  const auto [code, shift] = keyFor(sym);
+  if (shift)
+    fakeKey(XK_Shift_L, true);
+  XTestFakeKeyEvent(display(), code, True, CurrentTime);
+  XTestFakeKeyEvent(display(), code, False, CurrentTime);
+  XSync(display(), False);
+  if (shift)
+    fakeKey(XK_Shift_L, false);
+}
+
+void Window::holdKey(unsigned long sym) const {
+  movePointerInside();
+  fakeKey(sym, true);
+}
+
+void Window::releaseKey(unsigned long sym) const {
+  fakeKey(sym, false);
+}
+
+void Window::resize(int width, int height) const {
+  XResizeWindow(display(), id_, width, height);
+  XSync(display(), False);
+  waitUntil(
+      [&] {
+        const Rect g = geometry();
+        return g.width == width && g.height == height;
+      },
+      defaultTimeout);
+}
+
+void Window::unmap() const {
+  XUnmapWindow(display(), id_);
+  XSync(display(), False);
+  waitUntil([&] { return !mapped(); }, defaultTimeout);
+}
+
+void Window::map() const {
+  XMapWindow(display(), id_);
+  XSync(display(), False);
+  waitUntil([&] { return mapped(); }, defaultTimeout);
+}
+
+void Window::expose() const {
+  XClearArea(display(), id_, 0, 0, 0, 0, True);
+  XSync(display(), False);
+}
+
+} // namespace harness
