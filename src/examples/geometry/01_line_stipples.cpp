@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main2(int /*argc*/, char** /*argv*/) { exampleNotBuilt(1); }
+int main2(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(1);
+}

@@ -7,6 +7,7 @@
 // screen, survives. The later rotation turns the sphere, not the planes.
 // Keys: ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
+#include "common/perspective_reshape.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -34,14 +35,6 @@ void display() {
   glFlush();
 }
 
-void reshape(int w, int h) {
-  glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(60.0, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 1.0, 20.0);
-  glMatrixMode(GL_MODELVIEW);
-}
-
 } // namespace
 
 int main35(int argc, char** argv) {
@@ -55,7 +48,7 @@ int main35(int argc, char** argv) {
   glShadeModel(GL_FLAT);
 
   glutDisplayFunc(display);
-  glutReshapeFunc(reshape);
+  glutReshapeFunc(perspectiveReshape);
   glutKeyboardFunc(exitKeyHandler);
   glutMainLoop();
   return 0;

@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main36(int /*argc*/, char** /*argv*/) { exampleNotBuilt(4); }
+int main36(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(4);
+}

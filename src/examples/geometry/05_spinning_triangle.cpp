@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_dbl_tris(int /*argc*/, char** /*argv*/) { exampleNotBuilt(5); }
+int main_dbl_tris(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(5);
+}

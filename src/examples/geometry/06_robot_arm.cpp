@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main37(int /*argc*/, char** /*argv*/) { exampleNotBuilt(6); }
+int main37(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(6);
+}

@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main38(int /*argc*/, char** /*argv*/) { exampleNotBuilt(7); }
+int main38(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(7);
+}

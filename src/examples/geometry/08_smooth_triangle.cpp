@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main41(int /*argc*/, char** /*argv*/) { exampleNotBuilt(8); }
+int main41(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(8);
+}
