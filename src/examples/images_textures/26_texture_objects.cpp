@@ -8,7 +8,7 @@
 // facing square, which the near plane clips away whole, and what lies beyond
 // the near plane of the turned square projects past the right edge. So the
 // window shows only the clear colour (a window more than about three times as
-// wide as high lets the edge of the red square in).
+// wide as high lets a sliver of the red square in, right of the centre).
 // Keys: ESC, q or Q end the example.
 #include "common/checker_images.h"
 #include "common/checker_texture_view.h"
