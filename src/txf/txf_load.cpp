@@ -58,27 +58,40 @@ void swapGlyph(TxfGlyph& glyph) {
   glyph.y = static_cast<std::int16_t>(swapped16(static_cast<std::uint16_t>(glyph.y)));
 }
 
+// Texel position to texture coordinate, v / size + 0.5 / size in 32-bit
+// floats. For a power-of-two size the reciprocal is exact, so multiplying by it
+// gives the same bits as dividing, at a fraction of the cost.
+class TexelScale {
+public:
+  explicit TexelScale(int size)
+      : size_(static_cast<float>(size)), inverse_(1.0f / size_), half_(0.5f / size_),
+        exact_((size & (size - 1)) == 0) {}
+  float operator()(int v) const {
+    const auto value = static_cast<float>(v);
+    return (exact_ ? value * inverse_ : value / size_) + half_;
+  }
+
+private:
+  float size_, inverse_, half_;
+  bool exact_;
+};
+
 // The quad of one glyph. Texture coordinates point half a texel into the
-// rectangle's corner texels; every step is done in 32-bit floats so the values
-// are the same on every machine.
-TxfGlyphQuad quadOf(const TxfGlyph& glyph, float width, float height) {
-  const float halfS = 0.5f / width;
-  const float halfT = 0.5f / height;
-  const float left = static_cast<float>(glyph.x) / width + halfS;
-  const float right = static_cast<float>(glyph.x + glyph.width) / width + halfS;
-  const float bottom = static_cast<float>(glyph.y) / height + halfT;
-  const float top = static_cast<float>(glyph.y + glyph.height) / height + halfT;
+// rectangle's corner texels.
+void fillQuad(TxfGlyphQuad& quad, const TxfGlyph& glyph, const TexelScale& s, const TexelScale& t) {
+  const float left = s(glyph.x);
+  const float right = s(glyph.x + glyph.width);
+  const float bottom = t(glyph.y);
+  const float top = t(glyph.y + glyph.height);
   const auto x0 = static_cast<GLshort>(glyph.xOffset);
   const auto x1 = static_cast<GLshort>(glyph.xOffset + glyph.width);
   const auto y0 = static_cast<GLshort>(glyph.yOffset);
   const auto y1 = static_cast<GLshort>(glyph.yOffset + glyph.height);
-  TxfGlyphQuad quad{};
   quad.corners[0] = {{left, bottom}, {x0, y0}};
   quad.corners[1] = {{right, bottom}, {x1, y0}};
   quad.corners[2] = {{right, top}, {x1, y1}};
   quad.corners[3] = {{left, top}, {x0, y1}};
   quad.advance = static_cast<float>(glyph.advance);
-  return quad;
 }
 
 // Header sizes the loader accepts; see txf.h for the limits.
@@ -132,12 +145,9 @@ const char* buildQuads(TxfFont& font) {
   if (!store.quads)
     return outOfMemory;
   font.quads = store.quads.get();
-  const auto width = static_cast<float>(font.imageWidth);
-  const auto height = static_cast<float>(font.imageHeight);
   int lowest = font.glyphs[0].code;
   int highest = lowest;
-  for (int i = 0; i < font.glyphCount; ++i) {
-    font.quads[i] = quadOf(font.glyphs[i], width, height);
+  for (int i = 1; i < font.glyphCount; ++i) {
     lowest = font.glyphs[i].code < lowest ? font.glyphs[i].code : lowest;
     highest = font.glyphs[i].code > highest ? font.glyphs[i].code : highest;
   }
@@ -147,9 +157,12 @@ const char* buildQuads(TxfFont& font) {
   if (!store.quadByCode)
     return outOfMemory;
   font.quadByCode = store.quadByCode.get();
+  const TexelScale s(font.imageWidth), t(font.imageHeight);
   // In file order, so that of two records with one code the later one stays.
-  for (int i = 0; i < font.glyphCount; ++i)
+  for (int i = 0; i < font.glyphCount; ++i) {
+    fillQuad(font.quads[i], font.glyphs[i], s, t);
     font.quadByCode[font.glyphs[i].code - lowest] = &font.quads[i];
+  }
   return nullptr;
 }
 

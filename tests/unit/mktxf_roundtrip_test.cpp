@@ -138,7 +138,7 @@ TEST(MktxfRoundTrip, RangesFileFontsAndMissingCharacters) {
                             path);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("4 glyphs"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("missing characters: U+E000"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("missing characters: 1 (U+E000)"), std::string::npos) << run.output;
   const FontPtr font(readTxfFile(path.c_str()));
   ASSERT_TRUE(font) << txfLoadFailure;
   EXPECT_EQ(font->lowestCode, 65);

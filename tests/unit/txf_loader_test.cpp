@@ -65,6 +65,13 @@ TEST(TxfLoader, GlyphQuadIsComputedInSinglePrecision) {
     EXPECT_EQ(quad.corners[corner].position[1], p[corner][1]);
   }
   EXPECT_EQ(quad.advance, 9.0f);
+  // Not a power of two: 5 / 6 must be a true division (times 1 / 6 would
+  // round the other way).
+  const FontPtr odd = load(fontWith({{65, 1, 1, 0, 0, 1, 5, 5}}, 6, 6));
+  ASSERT_TRUE(odd) << txfLoadFailure;
+  EXPECT_EQ(odd->quads[0].corners[0].texCoord[0], 0.9166666269302368f);
+  EXPECT_EQ(odd->quads[0].corners[0].texCoord[1], 0.9166666269302368f);
+  EXPECT_EQ(odd->quads[0].corners[2].texCoord[0], 1.0833333730697632f);
   // The arrays sit where glTexCoord2fv and glVertex2sv expect them.
   EXPECT_EQ(sizeof(TxfGlyphCorner), 2 * sizeof(GLfloat) + 2 * sizeof(GLshort));
 }

@@ -171,18 +171,25 @@ std::string recordOverflow(const RenderedGlyph& glyph) {
   return {};
 }
 
-// "U+0100-U+017F, U+0391" for the codes given in ascending order.
+// "U+0100-U+017F, U+0391" for the codes given in ascending order; past ten
+// ranges, only how many more there are.
 std::string describeCodes(const std::vector<int>& codes) {
   std::string text;
+  int ranges = 0, more = 0;
   for (std::size_t i = 0; i < codes.size();) {
     std::size_t j = i;
     while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
       ++j;
-    text += (text.empty() ? "" : ", ") + codeName(codes[i]) +
-            (j > i ? "-" + codeName(codes[j]) : std::string());
+    if (++ranges <= 10)
+      text += (text.empty() ? "" : ", ") + codeName(codes[i]) +
+              (j > i ? "-" + codeName(codes[j]) : std::string());
+    else
+      more += static_cast<int>(j - i + 1);
     i = j + 1;
   }
-  return text;
+  if (more > 0)
+    text += " and " + std::to_string(more) + " more";
+  return std::to_string(codes.size()) + " (" + text + ")";
 }
 
 int run(const Options& options) {
