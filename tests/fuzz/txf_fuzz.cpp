@@ -10,6 +10,9 @@
 
 namespace {
 
+// Where the fuzzer's reads of the loaded tables end up, so they are not optimised away.
+volatile int tableSum = 0;
+
 // The loader reads from a path, so each input goes through one scratch file.
 const std::string& scratchPath() {
   static const std::string path = [] {
@@ -40,13 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TxfFont* font = readTxfFile(scratchPath().c_str());
     if (font) {
       // Touch every table entry, so a wrong size shows as a bad read.
-      volatile int sum = 0;
+      int sum = 0;
       for (int i = 0; i < font->codeSpan; ++i)
         sum += font->quadByCode[i] ? static_cast<int>(font->quadByCode[i]->advance) : 0;
       if (font->image)
         sum += font->image[static_cast<std::size_t>(font->imageWidth) * font->imageHeight *
                                font->imageTexelBytes -
                            1];
+      tableSum = sum;
     }
     releaseTxfFont(font);
   }
