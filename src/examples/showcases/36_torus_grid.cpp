@@ -76,11 +76,12 @@ void setMaterials(const Materials& m) {
   glMaterialfv(GL_BACK, GL_AMBIENT, m.backAmbient);
 }
 
-const char* onOff(int flag) {
+// The help shows flags in lower case, the key messages capitalised.
+const char* helpWord(int flag) {
   return flag ? "on" : "off";
 }
 
-const char* OnOff(int flag) {
+const char* messageWord(int flag) {
   return flag ? "On" : "Off";
 }
 
@@ -90,10 +91,10 @@ void printHelp() {
   std::printf(" f  - decrease factor (%f).\n", factor);
   std::printf(" B  - increase bias   (%f).\n", bias);
   std::printf(" b  - decrease bias   (%f).\n", bias);
-  std::printf(" g  - toggle show grid.  (%s).\n", onOff(showGrid));
-  std::printf(" n  - toggle useglunrubs (%s).\n", onOff(useglunrubs));
-  std::printf(" s  - toggle smooth      (%s).\n", onOff(smooth));
-  std::printf(" t  - toggle show surf.  (%s).\n", onOff(showSurface));
+  std::printf(" g  - toggle show grid.  (%s).\n", helpWord(showGrid));
+  std::printf(" n  - toggle useglunrubs (%s).\n", helpWord(useglunrubs));
+  std::printf(" s  - toggle smooth      (%s).\n", helpWord(smooth));
+  std::printf(" t  - toggle show surf.  (%s).\n", helpWord(showSurface));
   std::printf(" u  - decrease usegments.(%d).\n", usegments);
   std::printf(" U  - increase usegments.(%d).\n", usegments);
   std::printf(" v  - decrease vsegments.(%d).\n", vsegments);
@@ -296,20 +297,20 @@ void handleKey(int key) {
     break;
   case 'g':
     showGrid = !showGrid;
-    std::printf("g - show grid %s\n", OnOff(showGrid));
+    std::printf("g - show grid %s\n", messageWord(showGrid));
     break;
   case 'n':
     useglunrubs = !useglunrubs;
-    std::printf("n - use glu nurds %s\n", OnOff(useglunrubs));
+    std::printf("n - use glu nurds %s\n", messageWord(useglunrubs));
     break;
   case 's':
     smooth = !smooth;
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
-    std::printf("s - smooth %s\n", OnOff(smooth));
+    std::printf("s - smooth %s\n", messageWord(smooth));
     break;
   case 't':
     showSurface = !showSurface;
-    std::printf("t - show surface %s\n", OnOff(showSurface));
+    std::printf("t - show surface %s\n", messageWord(showSurface));
     break;
   case 'u':
     usegments = std::max(usegments - 1, 1);
