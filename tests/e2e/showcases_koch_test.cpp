@@ -186,7 +186,10 @@ TEST(KochSnowflake, ArrowKeysSpinAboutThePivotAndRStops) {
       << "the text does not turn";
 
   window.keysym(XK_Left);
-  first = window.waitForChange(second);
+  // The change of direction flips the figure from +angle to -angle at once,
+  // and one more right-turned frame may already be on its way: measure the
+  // turn between the two frames after the next one.
+  first = window.waitForChange(window.waitForChange(second));
   second = window.waitForChange(first);
   ASSERT_FALSE(second.empty()) << "the spin stopped";
   EXPECT_LT(turnOf(first, second), -15.0) << "left turns counter-clockwise";

@@ -96,28 +96,6 @@ Image keyAndWait(App& app, const Window& window, char key, const std::string& li
   return window.settle();
 }
 
-// A drag to the right in `steps` steps of `step` pixels, let go during the last
-// step. (Window::drag releases where the pointer already is, which X reports as
-// one more motion, of zero length, before the release.)
-void dragAndLetGo(const Window& window, int x, int y, int step, int steps) {
-  window.press(1, x, y);
-  for (int i = 1; i < steps; ++i)
-    window.movePointer(x + i * step, y);
-  window.release(1, x + steps * step, y);
-}
-
-// Xlib calls for a resize that is not waited for: the window snaps back to a
-// square before the size asked for can be seen. Declared here because Xlib's
-// header clashes with GoogleTest.
-extern "C" int XResizeWindow(_XDisplay*, unsigned long, unsigned int, unsigned int);
-extern "C" int XSync(_XDisplay*, int);
-
-void requestSize(const Window& window, int width, int height) {
-  _XDisplay* display = XServer::instance().display();
-  XResizeWindow(display, window.id(), width, height);
-  XSync(display, 0);
-}
-
 // The pop-up menu once it is on the screen.
 std::optional<Window> waitForMenu(App& app, const Window& main) {
   for (int tries = 0; tries < 500; ++tries) {
@@ -259,7 +237,7 @@ TEST(TorusGrid, MenuEntriesActAsTheirKeys) {
 
 TEST(TorusGrid, ResizingSnapsTheWindowToASquare) {
   auto [app, window] = startTorus();
-  requestSize(window, 800, 500);
+  window.resize(800, 500);
   const Image square = window.waitForPicture(
       [](const Image& p) { return p.width() == 500 && p.height() == 500 && torusPixels(p) > 0; });
   ASSERT_EQ(square.width(), 500);
@@ -273,7 +251,7 @@ TEST(TorusGrid, ResizingSnapsTheWindowToASquare) {
 TEST(TorusGrid, ADragLeavesItSpinningAndAStillClickStopsIt) {
   auto [app, window] = startTorus();
   const Image initial = window.settle();
-  dragAndLetGo(window, 250, 300, 10, 8);
+  window.drag(1, 250, 300, 330, 300, 8); // the last step moves 10 pixels
   ASSERT_TRUE(app->waitForOutput("spin dx,dy 10,0\n"));
   const Image turned = window.nextFrame();
   EXPECT_FALSE(sameScene(initial, turned));
