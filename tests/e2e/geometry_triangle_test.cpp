@@ -45,7 +45,7 @@ TEST(SpinningTriangle, OpensItsTitledWindowAndTurnsAWhiteTriangle) {
                                  " +/- - increase/decrease rotation speed.\n"
                                  " ESC - exit.\n"));
 
-  const Image first = window.grab();
+  const Image first = waitForTriangleIn(window, colours::white);
   EXPECT_TRUE(showsTriangleIn(first, colours::white));
   EXPECT_FALSE(window.waitForChange(first).empty()) << "the triangle does not turn";
 }

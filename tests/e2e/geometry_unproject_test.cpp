@@ -110,8 +110,13 @@ TEST(Unprojection, ACentreClickGivesTheEndsOfTheViewingAxis) {
 
 TEST(Unprojection, TheRingWrapsAtTheLinesThatFitTheWindow) {
   auto [app, window] = startExample({"7"});
+  clickAndRead(*app, window, 100, 300);
+  const Image first = window.waitForPicture(
+      [](const Image& p) { return slotsDrawnIn(p, colours::yellow) == range(0, 3); });
+  const std::vector<bool> firstClickLine = textMask(first, 0);
+
   // 500 pixels hold 35 lines: the twelfth click writes slots 33, 34 and 0.
-  for (int click = 0; click < 12; ++click)
+  for (int click = 1; click < 12; ++click)
     clickAndRead(*app, window, 100 + 10 * click, 300);
   const auto latestOnly = [](const Image& p) {
     return slotsDrawnIn(p, colours::yellow) == std::set<int>{0, 33, 34};
@@ -119,33 +124,38 @@ TEST(Unprojection, TheRingWrapsAtTheLinesThatFitTheWindow) {
   const Image picture = window.waitForPicture(latestOnly);
   EXPECT_EQ(slotsDrawnIn(picture, colours::yellow), (std::set<int>{0, 33, 34}));
   EXPECT_EQ(slotsDrawnIn(picture, colours::white), range(1, 33));
+  EXPECT_NE(textMask(picture, 0), firstClickLine) << "slot 0 still holds the first click's line";
 }
 
 TEST(Unprojection, AWindowLowerThanALineKeepsClicksInsideTheRing) {
   auto [app, window] = startExample({"7"});
   clickAndRead(*app, window, 100, 100);
   clickAndRead(*app, window, 200, 100); // slots 3, 4 and 5; the next line goes to 6
-  const auto grownWithText = [](const Image& p) {
-    return p.height() == windowSize && !slotsDrawnIn(p, colours::white).empty();
+
+  // Waits for the full-height window to show `yellow` and `white` slots (the
+  // screen may still show the old picture for a moment after the resize).
+  const auto grownShowing = [&](const std::set<int>& yellow, const std::set<int>& white) {
+    window.resize(windowSize, windowSize);
+    const Image picture = window.waitForPicture([&](const Image& p) {
+      return p.height() == windowSize && slotsDrawnIn(p, colours::yellow) == yellow &&
+             slotsDrawnIn(p, colours::white) == white;
+    });
+    EXPECT_EQ(slotsDrawnIn(picture, colours::yellow), yellow);
+    EXPECT_EQ(slotsDrawnIn(picture, colours::white), white);
+    return picture;
   };
 
   // No line fits: a click still prints, and writes its first line into slot 6
   // and the other two into slot 0.
   window.resize(windowSize, fontHeight - 1);
   EXPECT_EQ(worldPoints(clickAndRead(*app, window, 250, 5)).size(), 2u);
-  window.resize(windowSize, windowSize);
-  Image picture = window.waitForPicture(grownWithText);
-  EXPECT_EQ(slotsDrawnIn(picture, colours::yellow), std::set<int>{6});
-  EXPECT_EQ(slotsDrawnIn(picture, colours::white), range(0, 6));
-  const std::vector<bool> firstLines = textMask(picture, 1);
+  const Image first = grownShowing({6}, range(0, 6));
+  const std::vector<bool> firstLines = textMask(first, 1);
 
   // From then on every line of a click goes into slot 0; slots 1 and 2 keep
   // the first click's lines, though they are highlighted now.
   window.resize(windowSize, fontHeight - 1);
   EXPECT_EQ(worldPoints(clickAndRead(*app, window, 300, 5)).size(), 2u);
-  window.resize(windowSize, windowSize);
-  picture = window.waitForPicture(grownWithText);
-  EXPECT_EQ(slotsDrawnIn(picture, colours::yellow), range(0, 3));
-  EXPECT_EQ(slotsDrawnIn(picture, colours::white), range(3, 7));
-  EXPECT_EQ(textMask(picture, 1), firstLines);
+  const Image second = grownShowing(range(0, 3), range(3, 7));
+  EXPECT_EQ(textMask(second, 1), firstLines);
 }

@@ -92,13 +92,14 @@ void reshape(int w, int h) {
 
 // Unprojects the window point (x, y, depth) and writes it to the ring and to
 // standard output.
-void showWorldPoint(int x, int y, double depth, const char* format, const GLdouble modelview[16],
+void showWorldPoint(int x, int y, double depth, const GLdouble modelview[16],
                     const GLdouble projection[16], const GLint viewport[4]) {
   // A singular matrix makes gluUnProject fail without touching its results;
   // the point then shows as the origin.
   GLdouble wx = 0.0, wy = 0.0, wz = 0.0;
   gluUnProject(x, y, depth, modelview, projection, viewport, &wx, &wy, &wz);
-  text_ring::formatLine(textLines[nextLine], format, wx, wy, wz);
+  text_ring::formatLine(textLines[nextLine], "World coords at z=%.1f are (%f, %f, %f)", depth, wx,
+                        wy, wz);
   std::printf("%s\n", textLines[nextLine].data());
   advanceNextLine();
 }
@@ -114,10 +115,8 @@ void showCoordinates(int x, int y) {
   latestLine = nextLine;
   text_ring::formatLine(textLines[nextLine], "Coordinates at cursor are (%4d, %4d)", x, realY);
   advanceNextLine();
-  showWorldPoint(x, realY, 0.0, "World coords at z=0.0 are (%f, %f, %f)", modelview, projection,
-                 viewport);
-  showWorldPoint(x, realY, 1.0, "World coords at z=1.0 are (%f, %f, %f)", modelview, projection,
-                 viewport);
+  showWorldPoint(x, realY, 0.0, modelview, projection, viewport);
+  showWorldPoint(x, realY, 1.0, modelview, projection, viewport);
   glutPostRedisplay();
 }
 
