@@ -1,0 +1,18 @@
+#include "frame_delay.h"
+
+#include "frame_throttle.h"
+
+int frameDelay = 55;
+
+void shortenFrameDelay() {
+  if (frameDelay != 0)
+    --frameDelay;
+}
+
+void lengthenFrameDelay() {
+  ++frameDelay;
+}
+
+bool delayedFrameDue() {
+  return frameDelay == 0 || frameStepDue(frameDelay);
+}
