@@ -62,6 +62,10 @@ struct Session {
   }
 };
 
+inline bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
 // Everything an example printed after its catalogue line (the launcher's first
 // line).
 inline std::string afterCatalogueLine(const std::string& output) {
