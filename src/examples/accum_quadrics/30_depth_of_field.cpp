@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main105(int /*argc*/, char** /*argv*/) { exampleNotBuilt(30); }
+int main105(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(30);
+}

@@ -7,6 +7,7 @@
 // the remaining quarter.
 // Keys: t or T swaps the drawing order; h or ? prints the help; ESC, q or Q
 // end the example.
+#include "common/exit_key_handler.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -17,32 +18,32 @@ namespace {
 
 int drawLeftFirst = 1;
 
-void leftTriangle() {
-  glBegin(GL_TRIANGLES);
-  glColor4f(1.0f, 1.0f, 0.0f, 0.75f); // yellow
-  glVertex3f(0.1f, 0.9f, 0.0f);
-  glVertex3f(0.1f, 0.1f, 0.0f);
-  glVertex3f(0.7f, 0.5f, 0.0f);
-  glEnd();
-}
+struct Triangle {
+  GLfloat colour[4];
+  GLfloat vertices[3][2];
+};
 
-void rightTriangle() {
+constexpr Triangle leftTriangle = {{1.0f, 1.0f, 0.0f, 0.75f}, // yellow
+                                   {{0.1f, 0.9f}, {0.1f, 0.1f}, {0.7f, 0.5f}}};
+constexpr Triangle rightTriangle = {{0.0f, 1.0f, 1.0f, 0.75f}, // cyan
+                                    {{0.9f, 0.9f}, {0.3f, 0.5f}, {0.9f, 0.1f}}};
+
+void drawTriangle(const Triangle& triangle) {
   glBegin(GL_TRIANGLES);
-  glColor4f(0.0f, 1.0f, 1.0f, 0.75f); // cyan
-  glVertex3f(0.9f, 0.9f, 0.0f);
-  glVertex3f(0.3f, 0.5f, 0.0f);
-  glVertex3f(0.9f, 0.1f, 0.0f);
+  glColor4fv(triangle.colour);
+  for (const auto& vertex : triangle.vertices)
+    glVertex3f(vertex[0], vertex[1], 0.0f);
   glEnd();
 }
 
 void display() {
   glClear(GL_COLOR_BUFFER_BIT);
   if (drawLeftFirst) {
-    leftTriangle();
-    rightTriangle();
+    drawTriangle(leftTriangle);
+    drawTriangle(rightTriangle);
   } else {
-    rightTriangle();
-    leftTriangle();
+    drawTriangle(rightTriangle);
+    drawTriangle(leftTriangle);
   }
   glFlush();
 }
@@ -70,10 +71,9 @@ void printHelp() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case 't':

@@ -11,6 +11,7 @@
 // stops and puts both back; + and - shorten and lengthen the delay between two
 // steps (65 ms at first, never below 1); h or ? prints the help; ESC, q or Q
 // end the example.
+#include "common/exit_key_handler.h"
 #include "common/frame_throttle.h"
 #include "common/ortho_reshape.h"
 #include "launcher/examples.h"
@@ -96,10 +97,9 @@ void printHelp() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case 'a':

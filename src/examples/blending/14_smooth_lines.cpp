@@ -10,6 +10,7 @@
 // 2, 3 and 4 set widths of 3, 6 and 12; R resets the angle and the width and
 // stops; h or ? prints the help; ESC, q or Q end the example.
 #include "common/crossing_lines.h"
+#include "common/exit_key_handler.h"
 #include "common/frame_throttle.h"
 #include "common/ortho2d_reshape.h"
 #include "launcher/examples.h"
@@ -63,10 +64,9 @@ void printHelp() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case 'a':

@@ -10,6 +10,7 @@
 // example asks first and ends with a message when there is no such window.
 // Keys: r or R turns the lines by 20 degrees; ESC, q or Q end the example.
 #include "common/crossing_lines.h"
+#include "common/exit_key_handler.h"
 #include "common/ortho2d_reshape.h"
 #include "launcher/examples.h"
 
@@ -33,10 +34,9 @@ void display() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'r':
   case 'R':
     rotAngle = turnedLineAngle(rotAngle, 20.0f);

@@ -10,6 +10,8 @@
 // of the six faces.
 // Keys: t or T switches between smoothing and the depth test; ESC, q or Q end
 // the example.
+#include "common/exit_key_handler.h"
+#include "common/field_of_view_reshape.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -87,19 +89,13 @@ void display() {
 }
 
 void reshape(int w, int h) {
-  glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(30.0, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 1.0, 20.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  fieldOfViewReshape(w, h, 30.0);
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 't':
   case 'T':
     polySmooth = !polySmooth;

@@ -7,6 +7,7 @@
 // also the clear colour, so the far spheres fade into the background.
 // Keys: f or F cycles the fog equation GL_EXP -> GL_EXP2 -> GL_LINEAR; ESC, q or
 // Q end the example.
+#include "common/exit_key_handler.h"
 #include "common/ortho_reshape.h"
 #include "launcher/examples.h"
 
@@ -44,10 +45,9 @@ void display() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'f':
   case 'F':
     if (fogMode == GL_EXP) {

@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main82b(int /*argc*/, char** /*argv*/) { exampleNotBuilt(32); }
+int main82b(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(32);
+}

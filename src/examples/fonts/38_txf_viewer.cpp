@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_textfont01(int /*argc*/, char** /*argv*/) { exampleNotBuilt(38); }
+int main_textfont01(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(38);
+}

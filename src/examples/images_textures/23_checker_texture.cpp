@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main91(int /*argc*/, char** /*argv*/) { exampleNotBuilt(23); }
+int main91(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(23);
+}

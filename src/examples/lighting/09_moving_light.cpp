@@ -8,6 +8,7 @@
 // Keys: l moves the light a step of 0.1 and prints its position; a starts and
 // stops the slow walk of 0.003 per idle call; h or ? prints the help; ESC, q
 // or Q end the example.
+#include "common/exit_key_handler.h"
 #include "common/ortho_reshape.h"
 #include "common/solid_sphere_display.h"
 #include "examples/lighting/light_walk.h"
@@ -57,10 +58,9 @@ void printHelp() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case 'a':

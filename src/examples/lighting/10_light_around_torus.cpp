@@ -8,6 +8,8 @@
 // Mouse: a left click turns the light by 30 degrees.
 // Keys: c or C switches a continuous turn of 5 degrees per step on and off, at
 // most one step every 55 ms; h or ? prints the help; ESC, q or Q end it.
+#include "common/exit_key_handler.h"
+#include "common/field_of_view_reshape.h"
 #include "common/frame_throttle.h"
 #include "launcher/examples.h"
 
@@ -48,12 +50,7 @@ void display() {
 }
 
 void reshape(int w, int h) {
-  glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(40.0, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 1.0, 20.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  fieldOfViewReshape(w, h, 40.0);
 }
 
 void mouse(int button, int state, int /*x*/, int /*y*/) {
@@ -84,10 +81,9 @@ void printHelp() {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case 'c':

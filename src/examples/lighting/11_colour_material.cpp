@@ -9,6 +9,7 @@
 // wrapping past 1.0 to 0.0.
 // Keys: + and - raise and lower all three together, held within 0.0 to 1.0;
 // h or ? prints the help; ESC, q or Q end the example.
+#include "common/exit_key_handler.h"
 #include "common/ortho_reshape.h"
 #include "common/solid_sphere_display.h"
 #include "launcher/examples.h"
@@ -98,10 +99,9 @@ void shiftAll(double delta, float limit, const char* atLimitNote) {
 }
 
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (isExitKey(key))
+    std::exit(0);
   switch (key) {
-  case 27:
-  case 'Q':
-  case 'q': std::exit(0);
   case 'h':
   case '?': printHelp(); break;
   case '+': shiftAll(colourStep, 1.0f, " - at MAXIMUM"); break;

@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main71(int /*argc*/, char** /*argv*/) { exampleNotBuilt(18); }
+int main71(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(18);
+}

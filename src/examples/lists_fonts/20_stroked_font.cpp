@@ -2,4 +2,6 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main75(int /*argc*/, char** /*argv*/) { exampleNotBuilt(20); }
+int main75(int /*argc*/, char** /*argv*/) {
+  exampleNotBuilt(20);
+}
