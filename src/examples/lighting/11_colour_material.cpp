@@ -2,9 +2,11 @@
 //
 // With GL_COLOR_MATERIAL enabled for the front diffuse reflectance, every
 // glColor call sets the material as well, so changing the colour is enough to
-// recolour the lit sphere. Tracking is switched on after the diffuse material
-// was set, so until the first change the sphere takes the initial current
-// colour, white.
+// recolour the lit sphere. Tracking is switched on after the grey diffuse
+// material was set; whether the enable itself copies the current colour (still
+// the initial white) into the material differs between implementations (Mesa's
+// does not), so the first picture shows white or grey. Every change after that
+// is tracked.
 // Mouse: the left, middle and right buttons shift red, green and blue by 0.1,
 // wrapping past 1.0 to 0.0.
 // Keys: + and - raise and lower all three together, held within 0.0 to 1.0;
