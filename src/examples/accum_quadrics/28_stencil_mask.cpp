@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main101(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(28);
-}
+int main101(int /*argc*/, char** /*argv*/) { exampleNotBuilt(28); }

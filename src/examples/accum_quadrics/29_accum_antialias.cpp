@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main103(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(29);
-}
+int main103(int /*argc*/, char** /*argv*/) { exampleNotBuilt(29); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main105(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(30);
-}
+int main105(int /*argc*/, char** /*argv*/) { exampleNotBuilt(30); }

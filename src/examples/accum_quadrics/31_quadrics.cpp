@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main114(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(31);
-}
+int main114(int /*argc*/, char** /*argv*/) { exampleNotBuilt(31); }

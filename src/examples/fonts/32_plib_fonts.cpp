@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main82b(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(32);
-}
+int main82b(int /*argc*/, char** /*argv*/) { exampleNotBuilt(32); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_textfont01(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(38);
-}
+int main_textfont01(int /*argc*/, char** /*argv*/) { exampleNotBuilt(38); }

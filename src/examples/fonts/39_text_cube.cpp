@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_tex02(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(39);
-}
+int main_tex02(int /*argc*/, char** /*argv*/) { exampleNotBuilt(39); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_tex03(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(40);
-}
+int main_tex03(int /*argc*/, char** /*argv*/) { exampleNotBuilt(40); }

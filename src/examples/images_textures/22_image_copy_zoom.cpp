@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main84(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(22);
-}
+int main84(int /*argc*/, char** /*argv*/) { exampleNotBuilt(22); }

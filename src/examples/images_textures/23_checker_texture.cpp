@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main91(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(23);
-}
+int main91(int /*argc*/, char** /*argv*/) { exampleNotBuilt(23); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main93(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(24);
-}
+int main93(int /*argc*/, char** /*argv*/) { exampleNotBuilt(24); }

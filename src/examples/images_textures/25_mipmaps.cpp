@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main94(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(25);
-}
+int main94(int /*argc*/, char** /*argv*/) { exampleNotBuilt(25); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main95(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(26);
-}
+int main95(int /*argc*/, char** /*argv*/) { exampleNotBuilt(26); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main96(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(27);
-}
+int main96(int /*argc*/, char** /*argv*/) { exampleNotBuilt(27); }

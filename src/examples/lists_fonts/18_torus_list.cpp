@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main71(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(18);
-}
+int main71(int /*argc*/, char** /*argv*/) { exampleNotBuilt(18); }

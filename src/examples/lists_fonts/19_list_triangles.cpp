@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main72(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(19);
-}
+int main72(int /*argc*/, char** /*argv*/) { exampleNotBuilt(19); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main75(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(20);
-}
+int main75(int /*argc*/, char** /*argv*/) { exampleNotBuilt(20); }

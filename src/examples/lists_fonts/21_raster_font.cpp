@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main82(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(21);
-}
+int main82(int /*argc*/, char** /*argv*/) { exampleNotBuilt(21); }

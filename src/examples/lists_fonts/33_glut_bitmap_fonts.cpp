@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int glut_main33(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(33);
-}
+int glut_main33(int /*argc*/, char** /*argv*/) { exampleNotBuilt(33); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_Koch(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(34);
-}
+int main_Koch(int /*argc*/, char** /*argv*/) { exampleNotBuilt(34); }

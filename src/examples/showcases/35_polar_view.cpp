@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int main_polar(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(35);
-}
+int main_polar(int /*argc*/, char** /*argv*/) { exampleNotBuilt(35); }

@@ -2,6 +2,4 @@
 #include "common/not_built.h"
 #include "launcher/examples.h"
 
-int glut_main16(int /*argc*/, char** /*argv*/) {
-  exampleNotBuilt(36);
-}
+int glut_main16(int /*argc*/, char** /*argv*/) { exampleNotBuilt(36); }
