@@ -25,16 +25,11 @@ const std::string torusHelpStopped = " h/? - this help\n"
                                      " left mouse click moves light source\n"
                                      " ESC/q - exit\n";
 
-// Presses `h` and waits for the help to be printed (once more than before):
-// an input whose handling can be waited for, and which redraws nothing.
-void printHelpAndWait(Session& s, std::string_view lastHelpLine) {
-  s.keyPrinting('h', lastHelpLine);
-}
-
-// A picture that stays the same after a key that should draw nothing.
+// The picture stays as it is: h prints the help (an input whose handling can
+// be waited for) and draws nothing, so any change came by itself.
 void expectStill(Session& s, std::string_view lastHelpLine) {
   const Image before = s.window.settle();
-  printHelpAndWait(s, lastHelpLine);
+  s.keyPrinting('h', lastHelpLine);
   EXPECT_EQ(s.window.settle(), before) << "the picture moved by itself";
 }
 
