@@ -121,14 +121,15 @@ Image Window::grab() const {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display(), id_, &attributes) || attributes.map_state != IsViewable)
     return {};
-  // XGetImage fails on a window that is not wholly on the screen (a window
-  // created without a position sits at (-1, -1)), so only the part on the
-  // screen is read; the pixels off the screen stay black.
+  // XGetImage only reads what lies on the screen. Without a window manager a
+  // window that asked for no position sits at (-1, -1), one pixel off the
+  // edge: read the visible part and leave the rest black.
   const Rect g = geometry();
-  const int left = std::max(0, -g.x);
-  const int top = std::max(0, -g.y);
-  const int right = std::min(attributes.width, attributes.screen->width - g.x);
-  const int bottom = std::min(attributes.height, attributes.screen->height - g.y);
+  const int screenWidth = DisplayWidth(display(), DefaultScreen(display()));
+  const int screenHeight = DisplayHeight(display(), DefaultScreen(display()));
+  const int left = std::max(0, -g.x), top = std::max(0, -g.y);
+  const int right = std::min(attributes.width, screenWidth - g.x);
+  const int bottom = std::min(attributes.height, screenHeight - g.y);
   if (right <= left || bottom <= top)
     return {};
   XImage* image =
@@ -209,6 +210,15 @@ Image Window::waitForPicture(const std::function<bool(const Image&)>& test,
 
 void Window::movePointer(int x, int y) const {
   const Rect g = geometry();
+  // A move to where the pointer already is would still reach the program as a
+  // motion event (a drag of zero pixels), so it is left out.
+  ::Window rootReturn, child;
+  int rootX, rootY, windowX, windowY;
+  unsigned int mask;
+  if (XQueryPointer(display(), XServer::instance().root(), &rootReturn, &child, &rootX, &rootY,
+                    &windowX, &windowY, &mask) &&
+      rootX == g.x + x && rootY == g.y + y)
+    return;
   XTestFakeMotionEvent(display(), DefaultScreen(display()), g.x + x, g.y + y, CurrentTime);
   XSync(display(), False);
 }
@@ -316,14 +326,10 @@ void Window::releaseKey(unsigned long sym) const {
 }
 
 void Window::resize(int width, int height) const {
+  // Without a window manager the server applies the new size at once; the
+  // program hears of it afterwards (and may ask for another size itself).
   XResizeWindow(display(), id_, width, height);
   XSync(display(), False);
-  waitUntil(
-      [&] {
-        const Rect g = geometry();
-        return g.width == width && g.height == height;
-      },
-      defaultTimeout);
 }
 
 void Window::unmap() const {
