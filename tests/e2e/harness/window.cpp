@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <X11/XKBlib.h>
@@ -120,15 +121,25 @@ Image Window::grab() const {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display(), id_, &attributes) || attributes.map_state != IsViewable)
     return {};
+  // XGetImage fails on a window that is not wholly on the screen (a window
+  // created without a position sits at (-1, -1)), so only the part on the
+  // screen is read; the pixels off the screen stay black.
+  const Rect g = geometry();
+  const int left = std::max(0, -g.x);
+  const int top = std::max(0, -g.y);
+  const int right = std::min(attributes.width, attributes.screen->width - g.x);
+  const int bottom = std::min(attributes.height, attributes.screen->height - g.y);
+  if (right <= left || bottom <= top)
+    return {};
   XImage* image =
-      XGetImage(display(), id_, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+      XGetImage(display(), id_, left, top, right - left, bottom - top, AllPlanes, ZPixmap);
   if (!image)
     return {};
   const Visual* visual = attributes.visual;
   std::vector<Rgb> pixels(static_cast<std::size_t>(attributes.width) * attributes.height);
-  for (int y = 0; y < attributes.height; ++y)
-    for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const unsigned long p = XGetPixel(image, x - left, y - top);
       pixels[static_cast<std::size_t>(y) * attributes.width + x] = {channel(p, visual->red_mask),
                                                                     channel(p, visual->green_mask),
                                                                     channel(p, visual->blue_mask)};
