@@ -1,5 +1,4 @@
 // Examples 20 (stroked font) and 21 (raster font) in real windows.
-#include "common/raster_font.h"
 #include "harness.h"
 #include "lists_support.h"
 
@@ -33,11 +32,6 @@ constexpr TextLine strokeLines[] = {{"A SPARE SERAPE APPEARS AS", 20, 60},
 Rect strokeCell(const Image& picture, const TextLine& line, int i) {
   return glRect(picture, line.x + 16 * i - 1, line.y - 1, 12, 22);
 }
-
-// Example 21: glyphs of 8 x 13 with their two empty rows below the raster
-// position, one every 10 pixels.
-constexpr TextLine rasterLines[] = {{"THE QUICK BROWN FOX JUMPS", 20, 60},
-                                    {"OVER A LAZY DOG", 20, 40}};
 
 } // namespace
 
@@ -106,27 +100,7 @@ TEST(RasterFont, BitmapsMatchTheGlyphTable) {
   EXPECT_EQ(g.y, 100);
   EXPECT_EQ(g.width, 300);
   EXPECT_EQ(g.height, 100);
-  const Image picture = window.settle();
-
-  int expectedLit = 0;
-  for (const TextLine& line : rasterLines) {
-    for (int i = 0; i < static_cast<int>(line.text.size()); ++i) {
-      const RasterGlyph* glyph = rasterGlyphFor(static_cast<unsigned char>(line.text[i]));
-      ASSERT_NE(glyph, nullptr);
-      const int left = line.x + 10 * i;
-      int wrong = 0;
-      for (int row = 0; row < 13; ++row)
-        for (int column = 0; column < 10; ++column) {
-          const bool set = column < 8 && ((*glyph)[row] >> (7 - column)) & 1;
-          expectedLit += set;
-          const Rgb pixel = picture.atGl(left + column, line.y - 2 + row);
-          wrong += pixel != (set ? colours::white : colours::black);
-        }
-      EXPECT_EQ(wrong, 0) << line.text[i] << " at " << i << " of " << line.text;
-    }
-  }
-  // Nothing else is drawn.
-  EXPECT_EQ(picture.count(colours::white, 0), expectedLit);
+  EXPECT_EQ(lists::rasterPangramErrors(window.settle()), 0);
 }
 
 TEST(RasterFont, TheQOfQuickAsDrawn) {
