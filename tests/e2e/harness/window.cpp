@@ -121,14 +121,15 @@ Image Window::grab() const {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display(), id_, &attributes) || attributes.map_state != IsViewable)
     return {};
-  // XGetImage fails on a window that is not wholly on the screen (a window
-  // created without a position sits at (-1, -1)), so only the part on the
-  // screen is read; the pixels off the screen stay black.
+  // XGetImage only reads what lies on the screen. Without a window manager a
+  // window that asked for no position sits at (-1, -1), one pixel off the
+  // edge: read the visible part and leave the rest black.
   const Rect g = geometry();
-  const int left = std::max(0, -g.x);
-  const int top = std::max(0, -g.y);
-  const int right = std::min(attributes.width, attributes.screen->width - g.x);
-  const int bottom = std::min(attributes.height, attributes.screen->height - g.y);
+  const int screenWidth = DisplayWidth(display(), DefaultScreen(display()));
+  const int screenHeight = DisplayHeight(display(), DefaultScreen(display()));
+  const int left = std::max(0, -g.x), top = std::max(0, -g.y);
+  const int right = std::min(attributes.width, screenWidth - g.x);
+  const int bottom = std::min(attributes.height, screenHeight - g.y);
   if (right <= left || bottom <= top)
     return {};
   XImage* image =

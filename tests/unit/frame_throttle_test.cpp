@@ -1,0 +1,36 @@
+// The frame throttle rule, at chosen times, and its clock.
+#include "common/frame_throttle.h"
+
+#include <gtest/gtest.h>
+
+TEST(FrameThrottle, DueOnlyAfterMoreThanTheDelay) {
+  lastStepTick = 1000;
+  EXPECT_FALSE(frameStepDueAt(1055, 55)); // exactly the delay: not yet
+  EXPECT_EQ(lastStepTick, 1000);
+  EXPECT_TRUE(frameStepDueAt(1056, 55)); // one tick more
+  EXPECT_EQ(lastStepTick, 1056);
+  EXPECT_FALSE(frameStepDueAt(1100, 55)); // measured from the step just taken
+  EXPECT_TRUE(frameStepDueAt(1112, 55));
+  EXPECT_EQ(lastStepTick, 1112);
+}
+
+TEST(FrameThrottle, ZeroDelayStillNeedsTheClockToMove) {
+  lastStepTick = 500;
+  EXPECT_FALSE(frameStepDueAt(500, 0));
+  EXPECT_TRUE(frameStepDueAt(501, 0));
+}
+
+TEST(FrameThrottle, StartsAtZeroSoTheFirstStepIsDueAfterTheDelay) {
+  lastStepTick = 0;
+  EXPECT_FALSE(frameStepDueAt(55, 55));
+  EXPECT_TRUE(frameStepDueAt(56, 55));
+}
+
+TEST(ElapsedClock, CountsWallClockMillisecondsFromProcessStart) {
+  const auto first = elapsedMilliseconds();
+  EXPECT_GE(first, 0);
+  // Processor time would barely move while the process sleeps.
+  timespec pause{0, 30'000'000};
+  nanosleep(&pause, nullptr);
+  EXPECT_GE(elapsedMilliseconds() - first, 30);
+}
