@@ -10,6 +10,7 @@ packages="
   zlib1g-dev libplib-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 "
 
 missing=""

@@ -220,7 +220,8 @@ public:
   void holdKey(unsigned long sym) const;
   void releaseKey(unsigned long sym) const;
 
-  // Window-system requests, each waited for until the server reports it done.
+  // Window-system requests, done by the server when the call returns (the
+  // program's reaction, such as a reshape and a frame, comes later).
   void resize(int width, int height) const;
   void unmap() const;
   void map() const;

@@ -210,6 +210,15 @@ Image Window::waitForPicture(const std::function<bool(const Image&)>& test,
 
 void Window::movePointer(int x, int y) const {
   const Rect g = geometry();
+  // A move to where the pointer already is would still reach the program as a
+  // motion event (a drag of zero pixels), so it is left out.
+  ::Window rootReturn, child;
+  int rootX, rootY, windowX, windowY;
+  unsigned int mask;
+  if (XQueryPointer(display(), XServer::instance().root(), &rootReturn, &child, &rootX, &rootY,
+                    &windowX, &windowY, &mask) &&
+      rootX == g.x + x && rootY == g.y + y)
+    return;
   XTestFakeMotionEvent(display(), DefaultScreen(display()), g.x + x, g.y + y, CurrentTime);
   XSync(display(), False);
 }
@@ -317,14 +326,10 @@ void Window::releaseKey(unsigned long sym) const {
 }
 
 void Window::resize(int width, int height) const {
+  // Without a window manager the server applies the new size at once; the
+  // program hears of it afterwards (and may ask for another size itself).
   XResizeWindow(display(), id_, width, height);
   XSync(display(), False);
-  waitUntil(
-      [&] {
-        const Rect g = geometry();
-        return g.width == width && g.height == height;
-      },
-      defaultTimeout);
 }
 
 void Window::unmap() const {

@@ -1,0 +1,162 @@
+// The texture-font (TXF) library: reads a TXF file into a TxfFont, turns the
+// font's glyph image into an OpenGL texture, and measures and draws text as one
+// textured quad per character.
+//
+// A TXF file holds one glyph image (an atlas) and, per glyph, its code, the
+// rectangle it occupies in the atlas and the metrics that place it on the
+// baseline. All multi-byte numbers are in the byte order of the machine that
+// wrote the file; the word 0x12345678 after the magic tells which. Layout:
+//
+//   0   4       magic 0xFF 't' 'x' 'f'
+//   4   4       byte-order word
+//   8   4 x 6   format, image width W, image height H, ascent, descent, glyph count N
+//   32  12 x N  glyph records (TxfGlyph)
+//   ..          the image: W x H bytes (byte image), or H rows of (W + 7) / 8
+//               bytes with the leftmost texel in the least significant bit
+//               (bitmap image); nothing for any other format code
+//
+// Text units are texels of the glyph image: the pen moves by a glyph's advance
+// in texels, and callers scale the modelview matrix to the size they want.
+//
+// Use: readTxfFile, then setUpTxfTexture once with a current GL context, then
+// any number of measuring and drawing calls with GL_TEXTURE_2D enabled and the
+// font's texture bound; releaseTxfFont when done. Everything runs on the one
+// thread that owns the GL context.
+#pragma once
+
+#include <GL/gl.h>
+#include <cstdint>
+#include <memory>
+
+// Image format codes of the file header. A file may carry any other code; it
+// then has no image.
+enum class TxfImageFormat : std::int32_t {
+  byteImage = 0,   // one byte of coverage per texel
+  bitmapImage = 1, // one bit per texel, rows padded to whole bytes
+};
+
+// One glyph record, laid out byte for byte as in the file (12 bytes).
+struct TxfGlyph {
+  std::uint16_t code;   // character code
+  std::uint8_t width;   // rectangle width in texels
+  std::uint8_t height;  // rectangle height in texels
+  std::int8_t xOffset;  // pen position to the rectangle's left edge
+  std::int8_t yOffset;  // baseline to the rectangle's lower edge
+  std::int8_t advance;  // pen movement after the glyph
+  std::uint8_t padding; // unused byte of the record
+  std::int16_t x;       // column of the rectangle's first texel
+  std::int16_t y;       // row of the rectangle's first texel (row 0 is stored first)
+};
+static_assert(sizeof(TxfGlyph) == 12, "TxfGlyph must match the 12-byte file record");
+
+// One corner of a glyph's quad, with both arrays ready for glTexCoord2fv and
+// glVertex2sv.
+struct TxfGlyphCorner {
+  GLfloat texCoord[2]; // s, t
+  GLshort position[2]; // x, y from the pen position on the baseline, in texels
+};
+
+// A glyph's quad, computed once at load time. Corners run lower left, lower
+// right, upper right, upper left.
+struct TxfGlyphQuad {
+  TxfGlyphCorner corners[4];
+  GLfloat advance;
+};
+
+struct TxfFontStorage; // the arrays a font owns; private to the library
+
+// A loaded font. Made by readTxfFile, freed (with everything it points to) by
+// releaseTxfFont. The tables never change after loading, except that
+// setUpTxfTexture sets textureName and may replace `image` by a copy with two
+// bytes per texel.
+struct TxfFont {
+  GLuint textureName = 0; // 0 until setUpTxfTexture
+  GLint imageWidth = 0;   // W
+  GLint imageHeight = 0;  // H
+  GLint ascent = 0;       // height above the baseline, in texels
+  GLint descent = 0;      // depth below the baseline, a positive number of texels
+  GLint glyphCount = 0;   // N
+  GLint lowestCode = 0;   // smallest glyph code
+  GLint codeSpan = 0;     // largest code - lowestCode + 1
+  // The texels, row 0 first: one byte each, or (luminance, alpha) pairs when
+  // imageTexelBytes is 2. Null for a file with an unknown format code.
+  GLubyte* image = nullptr;
+  TxfGlyph* glyphs = nullptr;              // N records as read
+  TxfGlyphQuad* quads = nullptr;           // quad i belongs to glyph i
+  TxfGlyphQuad** quadByCode = nullptr;     // codeSpan entries, null where no glyph has the code
+  int imageTexelBytes = 0;                 // what `image` holds: 0 (none), 1 or 2 bytes a texel
+  std::unique_ptr<TxfFontStorage> storage; // owns image, glyphs, quads and quadByCode
+
+  TxfFont();
+  ~TxfFont();
+  TxfFont(const TxfFont&) = delete;
+  TxfFont& operator=(const TxfFont&) = delete;
+};
+
+// Limits on the header's sizes. Larger values are refused before anything is
+// allocated from them: they would overflow the size computations, or ask for
+// memory no real font needs.
+constexpr std::int32_t txfMaxGlyphCount = 65536;
+constexpr std::int32_t txfMaxImageSide = 32768;
+constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8192 atlas
+
+// Message of the last failed readTxfFile (a successful read leaves it as it
+// was), or null before any failure. One of:
+//   "file open failed."           the file cannot be opened for reading
+//   "out of memory."              an allocation failed
+//   "not a texture font file."    fewer than 4 bytes, a wrong magic, or a
+//                                 byte-order word that is missing or neither
+//                                 0x12345678 nor 0x78563412
+//   "premature end of file."      the file ends inside the header, the glyph
+//                                 records or the image
+//   "glyph count out of range."   the header's glyph count is below 1 or
+//                                 above txfMaxGlyphCount
+//   "image size out of range."    the image width or height is below 1 or above
+//                                 txfMaxImageSide, or W x H is above txfMaxImageTexels
+extern const char* txfLoadFailure;
+
+// On: readTxfFile stores every texel as a (luminance, alpha) pair of equal
+// bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
+// first setUpTxfTexture on a renderer that needs it, and never off again.
+extern bool txfLuminanceAlpha;
+
+// Reads the TXF file at `path`. Returns a new font owned by the caller, or null
+// with txfLoadFailure naming the reason. Prints nothing.
+TxfFont* readTxfFile(const char* path);
+
+// Frees the font and every table it owns (not its GL texture). Null is allowed.
+void releaseTxfFont(TxfFont* font);
+
+// Gives the font a texture name (the requested one, or a generated one when 0
+// is requested; a font that has a name keeps it), binds it to GL_TEXTURE_2D and
+// uploads the image to it, as a full mipmap chain when `withMipmaps`. Sets no
+// texture parameter. A font without an image gets its name bound and nothing
+// uploaded. Returns the font's textureName.
+GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps);
+
+// The glyph for `code`, falling back to the other case of a letter inside the
+// font's code range. A code with no glyph is fatal: a message on standard error,
+// then abort.
+const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code);
+
+// Width of `length` bytes of text, skipping colour escapes, in texels, and the
+// font's ascent and descent.
+void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
+                    int* descent);
+
+// One glyph as a textured quad at the pen position; leaves the current matrix
+// translated by its advance.
+void drawTxfGlyph(const TxfFont* font, int code);
+
+// `length` bytes of text, one quad each, with no escape handling.
+void drawTxfText(const TxfFont* font, const char* text, int length);
+
+// `length` bytes of text with colour escapes (byte 27 = ESC; colour bytes are
+// red, green, blue):
+//   ESC 'M' r g b               plain glyphs in that colour from here on
+//   ESC 'T' c0 c1 (6 bytes)     c0 on the lower corners, c1 on the upper ones
+//   ESC 'L' c0 c1 (6 bytes)     c0 on the left corners, c1 on the right ones
+//   ESC 'F' c0 c1 c2 c3         lower left, lower right, upper right, upper left
+// ESC before any other byte is skipped alone. Each call starts in plain mode; an
+// escape cut off by the end of the text ends the text.
+void drawTxfColouredText(const TxfFont* font, const char* text, int length);

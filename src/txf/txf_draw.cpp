@@ -1,0 +1,208 @@
+// A TxfFont's texture, and text drawn with it as one textured quad per glyph.
+#include "txf.h"
+#include "txf_storage.h"
+
+#include <GL/glu.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char escape = 27;
+
+// Old SGI IMPACT drivers lack the intensity formats, and luminance-alpha is
+// the closest texture that still carries coverage as both colour and alpha.
+bool rendererWantsLuminanceAlpha() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+  if (!renderer || !vendor || std::strcmp(vendor, "SGI") != 0 ||
+      std::strncmp(renderer, "IMPACT", 6) != 0)
+    return false;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version &&
+         (std::strcmp(version, "1.0 Irix 6.2") == 0 || std::strcmp(version, "1.0 Irix 5.3") == 0);
+}
+
+// Replaces a one-byte image by (luminance, alpha) pairs. When the memory cannot
+// be had the font keeps its one-byte image, and the upload matches that.
+void widenImage(TxfFont& font) {
+  const std::size_t texels =
+      static_cast<std::size_t>(font.imageWidth) * static_cast<std::size_t>(font.imageHeight);
+  auto pairs = txf_detail::widenToPairs(font.image, texels);
+  if (!pairs)
+    return;
+  if (!font.storage)
+    font.storage.reset(new (std::nothrow) TxfFontStorage);
+  if (!font.storage)
+    return;
+  font.storage->image = std::move(pairs);
+  font.image = font.storage->image.get();
+  font.imageTexelBytes = 2;
+}
+
+// The letter in the other case, or 0 for a code that is not an ASCII letter.
+int otherCase(int code) {
+  if (code >= 'a' && code <= 'z')
+    return code - 'a' + 'A';
+  if (code >= 'A' && code <= 'Z')
+    return code - 'A' + 'a';
+  return 0;
+}
+
+const TxfGlyphQuad* quadInRange(const TxfFont* font, int code) {
+  if (code < font->lowestCode || code >= font->lowestCode + font->codeSpan)
+    return nullptr;
+  return font->quadByCode[code - font->lowestCode];
+}
+
+// Bytes an escape sequence takes, from its letter.
+int escapeLength(char letter) {
+  switch (letter) {
+  case 'F': return 14;
+  case 'T':
+  case 'L': return 8;
+  case 'M': return 5;
+  default: return 1;
+  }
+}
+
+// Walks `length` bytes of text: `onEscape` gets each whole escape sequence
+// (pointer to its ESC, and its length), `onCharacter` every other byte as a
+// signed character code. An escape cut off by the end of the text ends the walk.
+template <typename OnEscape, typename OnCharacter>
+void walkText(const char* text, int length, OnEscape onEscape, OnCharacter onCharacter) {
+  for (int i = 0; i < length;) {
+    if (text[i] != escape) {
+      onCharacter(static_cast<signed char>(text[i]));
+      ++i;
+      continue;
+    }
+    const int size = i + 1 < length ? escapeLength(text[i + 1]) : 1;
+    if (size > length - i)
+      return;
+    onEscape(reinterpret_cast<const GLubyte*>(text + i), size);
+    i += size;
+  }
+}
+
+// One quad; `colours` gives each corner's colour, null entries (or a null
+// array) leaving the current colour alone. Moves the pen by the advance.
+void drawQuad(const TxfGlyphQuad& quad, const GLubyte* const* colours) {
+  glBegin(GL_QUADS);
+  for (int corner = 0; corner < 4; ++corner) {
+    if (colours && colours[corner])
+      glColor3ubv(colours[corner]);
+    glTexCoord2fv(quad.corners[corner].texCoord);
+    glVertex2sv(quad.corners[corner].position);
+  }
+  glEnd();
+  glTranslatef(quad.advance, 0.0f, 0.0f);
+}
+
+} // namespace
+
+GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
+  if (font->textureName == 0) {
+    if (requested != 0)
+      font->textureName = requested;
+    else
+      glGenTextures(1, &font->textureName);
+  }
+  glBindTexture(GL_TEXTURE_2D, font->textureName);
+  if (!txfLuminanceAlpha && rendererWantsLuminanceAlpha())
+    txfLuminanceAlpha = true;
+  // A font read before the switch went on still holds one byte a texel.
+  if (txfLuminanceAlpha && font->imageTexelBytes == 1)
+    widenImage(*font);
+  if (!font->image)
+    return font->textureName; // nothing to upload: the texture stays without an image
+
+  const bool pairs = font->imageTexelBytes == 2;
+  const GLint internalFormat = pairs ? GL_LUMINANCE_ALPHA : GL_INTENSITY4;
+  const GLenum format = pairs ? GL_LUMINANCE_ALPHA : GL_LUMINANCE;
+  // Rows of the image are packed; with the default alignment of 4, GL would
+  // skip to the next multiple of 4 after each row and read past the end.
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (withMipmaps)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, font->imageWidth, font->imageHeight, format,
+                      GL_UNSIGNED_BYTE, font->image);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, font->imageWidth, font->imageHeight, 0, format,
+                 GL_UNSIGNED_BYTE, font->image);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  return font->textureName;
+}
+
+const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
+  if (const TxfGlyphQuad* quad = quadInRange(font, code))
+    return quad;
+  const int other = otherCase(code);
+  if (other != 0 && code >= font->lowestCode && code < font->lowestCode + font->codeSpan) {
+    if (const TxfGlyphQuad* quad = quadInRange(font, other))
+      return quad;
+  }
+  const int shown = code >= 32 && code < 127 ? code : ' ';
+  std::fprintf(stderr, "txf: tried to access unavailable font character \"%c\" (%d)\n", shown,
+               code);
+  std::abort();
+}
+
+void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
+                    int* descent) {
+  int total = 0;
+  walkText(
+      text, length, [](const GLubyte*, int) {},
+      [&](int code) { total = static_cast<int>(total + findTxfQuad(font, code)->advance); });
+  *width = total;
+  *ascent = font->ascent;
+  *descent = font->descent;
+}
+
+void drawTxfGlyph(const TxfFont* font, int code) {
+  drawQuad(*findTxfQuad(font, code), nullptr);
+}
+
+void drawTxfText(const TxfFont* font, const char* text, int length) {
+  for (int i = 0; i < length; ++i)
+    drawTxfGlyph(font, static_cast<signed char>(text[i]));
+}
+
+void drawTxfColouredText(const TxfFont* font, const char* text, int length) {
+  GLubyte stored[4][3] = {};
+  // Per corner (lower left, lower right, upper right, upper left): the colour
+  // set before it, or null to keep the one in force. All null: plain mode.
+  const GLubyte* cornerColours[4] = {};
+  bool plain = true;
+  walkText(
+      text, length,
+      [&](const GLubyte* sequence, int size) {
+        if (size == 1)
+          return; // ESC before an ordinary byte
+        const GLubyte* colours = sequence + 2;
+        std::memcpy(stored, colours, static_cast<std::size_t>(size - 2));
+        plain = false;
+        switch (sequence[1]) {
+        case 'M':
+          glColor3ubv(stored[0]);
+          plain = true;
+          break;
+        case 'T': // lower corners, then upper corners
+          cornerColours[0] = stored[0];
+          cornerColours[1] = nullptr;
+          cornerColours[2] = stored[1];
+          cornerColours[3] = nullptr;
+          break;
+        case 'L': // left corners, then right corners
+          cornerColours[0] = cornerColours[3] = stored[0];
+          cornerColours[1] = cornerColours[2] = stored[1];
+          break;
+        default: // 'F': one colour a corner
+          for (int corner = 0; corner < 4; ++corner)
+            cornerColours[corner] = stored[corner];
+        }
+      },
+      [&](int code) { drawQuad(*findTxfQuad(font, code), plain ? nullptr : cornerColours); });
+}

@@ -1,0 +1,31 @@
+// What a TxfFont owns, kept out of the public header: the font's pointers lead
+// into these arrays, and destroying the storage frees them all.
+#pragma once
+
+#include "txf.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+struct TxfFontStorage {
+  std::unique_ptr<GLubyte[]> image;
+  std::unique_ptr<TxfGlyph[]> glyphs;
+  std::unique_ptr<TxfGlyphQuad[]> quads;
+  std::unique_ptr<TxfGlyphQuad*[]> quadByCode;
+};
+
+namespace txf_detail {
+
+// An array of `count` elements, zero-filled when `zeroed`; null when the memory
+// cannot be had (the library reports that instead of throwing).
+template <typename T>
+std::unique_ptr<T[]> allocate(std::size_t count, bool zeroed = false) {
+  return std::unique_ptr<T[]>(zeroed ? new (std::nothrow) T[count]() : new (std::nothrow) T[count]);
+}
+
+// `texels` bytes widened to (luminance, alpha) pairs of the same value; null
+// when the memory cannot be had.
+std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels);
+
+} // namespace txf_detail

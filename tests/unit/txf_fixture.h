@@ -1,0 +1,117 @@
+// Small TXF files for the texture-font tests, written byte by byte in either
+// byte order, and a GL context on the tests' own X server.
+#pragma once
+
+#include "harness.h"
+#include "txf/txf.h"
+
+#include <GL/freeglut.h>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace txf_fixture {
+
+struct Glyph {
+  int code = 0, width = 0, height = 0, xOffset = 0, yOffset = 0, advance = 0, x = 0, y = 0;
+};
+
+// A TXF file's contents. glyphCount < 0 writes the number of glyphs given.
+struct FontFile {
+  int format = 0, width = 16, height = 16, ascent = 10, descent = 3;
+  int glyphCount = -1;
+  std::vector<Glyph> glyphs;
+  std::vector<std::uint8_t> image; // as stored; empty: W x H zero bytes for a byte image
+  bool bigEndian = false;          // the machines these tests run on are little-endian
+
+  std::vector<std::uint8_t> bytes() const {
+    std::vector<std::uint8_t> out{0xFF, 't', 'x', 'f'};
+    auto number = [&](std::uint32_t value, int size) {
+      for (int i = 0; i < size; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * (bigEndian ? size - 1 - i : i))));
+    };
+    number(0x12345678u, 4);
+    const int count = glyphCount < 0 ? static_cast<int>(glyphs.size()) : glyphCount;
+    for (int field : {format, width, height, ascent, descent, count})
+      number(static_cast<std::uint32_t>(field), 4);
+    for (const Glyph& g : glyphs) {
+      number(static_cast<std::uint32_t>(g.code), 2);
+      for (int field : {g.width, g.height, g.xOffset, g.yOffset, g.advance, 0})
+        out.push_back(static_cast<std::uint8_t>(field));
+      number(static_cast<std::uint32_t>(g.x), 2);
+      number(static_cast<std::uint32_t>(g.y), 2);
+    }
+    if (image.empty() && format == 0)
+      out.resize(out.size() + static_cast<std::size_t>(width) * height, 0);
+    out.insert(out.end(), image.begin(), image.end());
+    return out;
+  }
+};
+
+// Writes `bytes` to `name` in a directory of the current test's own.
+inline std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  static std::string directory;
+  static std::string directoryTest;
+  const std::string testName = std::string(test->test_suite_name()) + "." + test->name();
+  if (directoryTest != testName) {
+    directory = harness::makeTestDirectory("txf/" + testName);
+    directoryTest = testName;
+  }
+  const std::string path = directory + "/" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+struct FontDeleter {
+  void operator()(TxfFont* font) const { releaseTxfFont(font); }
+};
+using FontPtr = std::unique_ptr<TxfFont, FontDeleter>;
+
+inline FontPtr load(const FontFile& file, const std::string& name = "font.txf") {
+  return FontPtr(readTxfFile(writeFile(name, file.bytes()).c_str()));
+}
+
+// Glyphs with the given codes, advances and sizes, laid side by side.
+inline FontFile fontWith(const std::vector<Glyph>& glyphs, int width = 64, int height = 64) {
+  FontFile file;
+  file.width = width;
+  file.height = height;
+  file.glyphs = glyphs;
+  return file;
+}
+
+// Keeps the library-wide switch of luminance-alpha images as a test found it.
+class LuminanceAlphaGuard {
+public:
+  LuminanceAlphaGuard() : saved_(txfLuminanceAlpha) {}
+  ~LuminanceAlphaGuard() { txfLuminanceAlpha = saved_; }
+
+private:
+  bool saved_;
+};
+
+// A double-buffered RGBA window on the test process's Xvfb, made current; the
+// first call makes it, later ones reuse it.
+inline void useGlWindow(int width = 128, int height = 128) {
+  static bool made = false;
+  if (made)
+    return;
+  setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
+  int argc = 1;
+  char program[] = "txf-test";
+  char* argv[] = {program, nullptr};
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+  glutInitWindowSize(width, height);
+  glutCreateWindow("txf-test");
+  made = true;
+}
+
+} // namespace txf_fixture

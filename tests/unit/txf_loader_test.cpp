@@ -1,0 +1,230 @@
+// Reading TXF files: byte orders, both image formats, glyph quads, the code
+// table, and every way a file can be refused.
+#include "txf_fixture.h"
+
+#include <cstring>
+
+using namespace txf_fixture;
+
+namespace {
+
+// Three glyphs with distinct values in every field, and an image of distinct bytes.
+FontFile sampleFont() {
+  FontFile file = fontWith(
+      {{65, 8, 12, -1, -3, 9, 10, 20}, {97, 6, 7, 1, -2, 7, 30, 2}, {300, 5, 9, 0, 4, 6, 40, 33}});
+  file.image.resize(static_cast<std::size_t>(file.width) * file.height);
+  for (std::size_t i = 0; i < file.image.size(); ++i)
+    file.image[i] = static_cast<std::uint8_t>(i * 7);
+  return file;
+}
+
+} // namespace
+
+TEST(TxfLoader, BothByteOrdersGiveTheSameFont) {
+  FontFile file = sampleFont();
+  const FontPtr native = load(file, "native.txf");
+  file.bigEndian = true;
+  const FontPtr swapped = load(file, "swapped.txf");
+  ASSERT_TRUE(native) << txfLoadFailure;
+  ASSERT_TRUE(swapped) << txfLoadFailure;
+
+  for (const TxfFont* font : {native.get(), swapped.get()}) {
+    EXPECT_EQ(font->textureName, 0u);
+    EXPECT_EQ(font->imageWidth, 64);
+    EXPECT_EQ(font->imageHeight, 64);
+    EXPECT_EQ(font->ascent, 10);
+    EXPECT_EQ(font->descent, 3);
+    EXPECT_EQ(font->glyphCount, 3);
+    EXPECT_EQ(font->lowestCode, 65);
+    EXPECT_EQ(font->codeSpan, 300 - 65 + 1);
+    EXPECT_EQ(font->imageTexelBytes, 1);
+  }
+  EXPECT_EQ(swapped->glyphs[2].code, 300);
+  EXPECT_EQ(swapped->glyphs[2].x, 40);
+  EXPECT_EQ(swapped->glyphs[2].y, 33);
+  EXPECT_EQ(std::memcmp(native->glyphs, swapped->glyphs, 3 * sizeof(TxfGlyph)), 0);
+  EXPECT_EQ(std::memcmp(native->quads, swapped->quads, 3 * sizeof(TxfGlyphQuad)), 0);
+  EXPECT_EQ(std::memcmp(native->image, file.image.data(), file.image.size()), 0);
+  EXPECT_EQ(std::memcmp(swapped->image, file.image.data(), file.image.size()), 0);
+}
+
+TEST(TxfLoader, GlyphQuadIsComputedInSinglePrecision) {
+  const FontPtr font = load(fontWith({{65, 8, 12, -1, -3, 9, 10, 20}}, 256, 256));
+  ASSERT_TRUE(font) << txfLoadFailure;
+  const TxfGlyphQuad& quad = font->quads[0];
+  const float s[4][2] = {{0.041015625f, 0.080078125f},
+                         {0.072265625f, 0.080078125f},
+                         {0.072265625f, 0.126953125f},
+                         {0.041015625f, 0.126953125f}};
+  const short p[4][2] = {{-1, -3}, {7, -3}, {7, 9}, {-1, 9}};
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    EXPECT_EQ(quad.corners[corner].texCoord[0], s[corner][0]);
+    EXPECT_EQ(quad.corners[corner].texCoord[1], s[corner][1]);
+    EXPECT_EQ(quad.corners[corner].position[0], p[corner][0]);
+    EXPECT_EQ(quad.corners[corner].position[1], p[corner][1]);
+  }
+  EXPECT_EQ(quad.advance, 9.0f);
+  // Not a power of two: 5 / 6 must be a true division (times 1 / 6 would
+  // round the other way).
+  const FontPtr odd = load(fontWith({{65, 1, 1, 0, 0, 1, 5, 5}}, 6, 6));
+  ASSERT_TRUE(odd) << txfLoadFailure;
+  EXPECT_EQ(odd->quads[0].corners[0].texCoord[0], 0.9166666269302368f);
+  EXPECT_EQ(odd->quads[0].corners[0].texCoord[1], 0.9166666269302368f);
+  EXPECT_EQ(odd->quads[0].corners[2].texCoord[0], 1.0833333730697632f);
+  // The arrays sit where glTexCoord2fv and glVertex2sv expect them.
+  EXPECT_EQ(sizeof(TxfGlyphCorner), 2 * sizeof(GLfloat) + 2 * sizeof(GLshort));
+}
+
+TEST(TxfLoader, CodeTableIndexesFromTheLowestCode) {
+  const FontPtr font = load(
+      fontWith({{97, 1, 1, 0, 0, 3, 0, 0}, {32, 1, 1, 0, 0, 1, 2, 0}, {65, 1, 1, 0, 0, 2, 4, 0}}));
+  ASSERT_TRUE(font) << txfLoadFailure;
+  EXPECT_EQ(font->lowestCode, 32);
+  EXPECT_EQ(font->codeSpan, 66);
+  for (int code = 32; code <= 97; ++code) {
+    const TxfGlyphQuad* entry = font->quadByCode[code - 32];
+    if (code == 97)
+      EXPECT_EQ(entry, &font->quads[0]);
+    else if (code == 32)
+      EXPECT_EQ(entry, &font->quads[1]);
+    else if (code == 65)
+      EXPECT_EQ(entry, &font->quads[2]);
+    else
+      EXPECT_EQ(entry, nullptr) << code;
+  }
+}
+
+TEST(TxfLoader, LaterRecordOfACodeWins) {
+  const FontPtr font = load(fontWith({{65, 1, 1, 0, 0, 4, 0, 0}, {65, 1, 1, 0, 0, 6, 2, 0}}));
+  ASSERT_TRUE(font) << txfLoadFailure;
+  EXPECT_EQ(font->glyphCount, 2);
+  EXPECT_EQ(font->codeSpan, 1);
+  EXPECT_EQ(font->quadByCode[0], &font->quads[1]);
+  EXPECT_EQ(font->quadByCode[0]->advance, 6.0f);
+}
+
+TEST(TxfLoader, BitmapImageIsExpandedLeastSignificantBitFirst) {
+  FontFile file = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}}, 10, 3);
+  file.format = 1;
+  // Width 10: two bytes a row; bits beyond column 9 are padding and ignored.
+  file.image = {0x01, 0x00, 0x80, 0x00, 0x00, 0xFE};
+  for (const bool bigEndian : {false, true}) {
+    file.bigEndian = bigEndian;
+    const FontPtr font = load(file);
+    ASSERT_TRUE(font) << txfLoadFailure;
+    ASSERT_EQ(font->imageTexelBytes, 1);
+    const std::vector<int> expected = {255, 0, 0, 0, 0, 0, 0, 0,   0, 0,    // 0x01
+                                       0,   0, 0, 0, 0, 0, 0, 255, 0, 0,    // 0x80
+                                       0,   0, 0, 0, 0, 0, 0, 0,   0, 255}; // 0xFE: bit 1
+    const std::vector<int> texels(font->image, font->image + 30);
+    EXPECT_EQ(texels, expected);
+  }
+}
+
+TEST(TxfLoader, UnknownFormatLoadsWithoutAnImage) {
+  FontFile file = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}});
+  file.format = 2;
+  const FontPtr font = load(file);
+  ASSERT_TRUE(font) << txfLoadFailure;
+  EXPECT_EQ(font->image, nullptr);
+  EXPECT_EQ(font->imageTexelBytes, 0);
+  EXPECT_EQ(font->glyphCount, 1);
+}
+
+TEST(TxfLoader, LuminanceAlphaStoresEqualPairs) {
+  const LuminanceAlphaGuard guard;
+  txfLuminanceAlpha = true;
+  FontFile bytes = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}}, 2, 1);
+  bytes.image = {0x7F, 0x00};
+  const FontPtr byteFont = load(bytes, "bytes.txf");
+  ASSERT_TRUE(byteFont) << txfLoadFailure;
+  EXPECT_EQ(byteFont->imageTexelBytes, 2);
+  EXPECT_EQ(std::vector<int>(byteFont->image, byteFont->image + 4),
+            (std::vector<int>{0x7F, 0x7F, 0, 0}));
+
+  FontFile bits = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}}, 3, 1);
+  bits.format = 1;
+  bits.image = {0x05};
+  const FontPtr bitFont = load(bits, "bits.txf");
+  ASSERT_TRUE(bitFont) << txfLoadFailure;
+  EXPECT_EQ(std::vector<int>(bitFont->image, bitFont->image + 6),
+            (std::vector<int>{255, 255, 0, 0, 255, 255}));
+}
+
+TEST(TxfLoader, RefusesBrokenFilesWithTheirMessage) {
+  const std::vector<std::uint8_t> good = sampleFont().bytes();
+  const std::size_t header = 32, records = header + 3 * 12;
+  auto cut = [&](std::size_t size) {
+    return std::vector<std::uint8_t>(good.begin(), good.begin() + size);
+  };
+  auto withWord = [&](std::size_t offset, std::uint32_t value) {
+    std::vector<std::uint8_t> bytes = good;
+    std::memcpy(&bytes[offset], &value, 4);
+    return bytes;
+  };
+  // Sizes whose image the file does not hold: they must be refused unread.
+  auto sized = [](int width, int height) {
+    FontFile file = sampleFont();
+    file.width = width;
+    file.height = height;
+    return file.bytes();
+  };
+  std::vector<std::uint8_t> noFf = good;
+  noFf[0] = 0;
+  FontFile bitmap = sampleFont();
+  bitmap.format = 1;
+  bitmap.image.resize(64 * 8);
+  const std::vector<std::uint8_t> shortBitmap = [&] {
+    auto bytes = bitmap.bytes();
+    bytes.pop_back();
+    return bytes;
+  }();
+
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {"two bytes", cut(2), "not a texture font file."},
+      {"no 0xFF before txf", noFf, "not a texture font file."},
+      {"txf at the start",
+       {'t', 'x', 'f', 0xFF, 0x78, 0x56, 0x34, 0x12},
+       "not a texture font file."},
+      {"byte-order word 0x11223344", withWord(4, 0x11223344u), "not a texture font file."},
+      {"no byte-order word", cut(6), "not a texture font file."},
+      {"end after the byte-order word", cut(8), "premature end of file."},
+      {"end inside the header", cut(30), "premature end of file."},
+      {"end inside the glyph records", cut(header + 20), "premature end of file."},
+      {"end inside the byte image", cut(records + 100), "premature end of file."},
+      {"end inside the bitmap", shortBitmap, "premature end of file."},
+      {"no glyphs", withWord(28, 0), "glyph count out of range."},
+      {"negative glyph count", withWord(28, 0xFFFFFFFFu), "glyph count out of range."},
+      {"too many glyphs", withWord(28, txfMaxGlyphCount + 1), "glyph count out of range."},
+      {"zero width", withWord(12, 0), "image size out of range."},
+      {"negative height", withWord(16, static_cast<std::uint32_t>(-5)), "image size out of range."},
+      {"too wide", withWord(12, txfMaxImageSide + 1), "image size out of range."},
+      {"largest height", withWord(16, 0x7FFFFFFF), "image size out of range."},
+      {"too many texels", sized(8192, 8193), "image size out of range."},
+      {"W x H overflows 32 bits", sized(txfMaxImageSide, txfMaxImageSide),
+       "image size out of range."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    txfLoadFailure = nullptr;
+    EXPECT_EQ(readTxfFile(writeFile("broken.txf", c.bytes).c_str()), nullptr);
+    ASSERT_NE(txfLoadFailure, nullptr);
+    EXPECT_STREQ(txfLoadFailure, c.message);
+  }
+  EXPECT_EQ(readTxfFile(writeFile("missing", {}).append(".none").c_str()), nullptr);
+  EXPECT_STREQ(txfLoadFailure, "file open failed.");
+}
+
+TEST(TxfLoader, FailureMessageOutlivesALaterSuccess) {
+  std::vector<std::uint8_t> bytes = sampleFont().bytes();
+  bytes.resize(40);
+  EXPECT_EQ(readTxfFile(writeFile("short.txf", bytes).c_str()), nullptr);
+  const FontPtr font = load(sampleFont());
+  ASSERT_TRUE(font);
+  EXPECT_STREQ(txfLoadFailure, "premature end of file.");
+}

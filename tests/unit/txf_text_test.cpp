@@ -1,0 +1,96 @@
+// Glyph lookup with its case fallback and fatal end, and measuring text with
+// colour escapes. None of this needs a GL context.
+#include "txf_fixture.h"
+
+using namespace txf_fixture;
+
+namespace {
+
+// 'A' (advance 9), 'B' (7) and 'z' (5): lower-case 'a' to 'y' lie inside the
+// code range without glyphs of their own.
+FontPtr lettersFont() {
+  return load(fontWith(
+      {{65, 8, 10, 0, 0, 9, 0, 0}, {66, 6, 10, 0, 0, 7, 10, 0}, {122, 5, 6, 0, 0, 5, 20, 0}}));
+}
+
+const char* const missingMessage = "txf: tried to access unavailable font character ";
+
+} // namespace
+
+TEST(TxfLookup, FindsGlyphsAndFallsBackToTheOtherCase) {
+  const FontPtr font = lettersFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  EXPECT_EQ(findTxfQuad(font.get(), 'A'), &font->quads[0]);
+  EXPECT_EQ(findTxfQuad(font.get(), 'z'), &font->quads[2]);
+  EXPECT_EQ(findTxfQuad(font.get(), 'a'), &font->quads[0]);
+  EXPECT_EQ(findTxfQuad(font.get(), 'b'), &font->quads[1]);
+  EXPECT_EQ(findTxfQuad(font.get(), 'Z'), &font->quads[2]);
+}
+
+TEST(TxfLookupDeathTest, MissingGlyphIsFatal) {
+  const FontPtr font = lettersFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  // In range, but neither case has a glyph.
+  EXPECT_DEATH(findTxfQuad(font.get(), 'c'), std::string(missingMessage) + "\"c\" \\(99\\)");
+  // Not a letter: no fallback.
+  EXPECT_DEATH(findTxfQuad(font.get(), '['), std::string(missingMessage) + "\"\\[\" \\(91\\)");
+  // Byte 0xE9 as a signed character: below every code, shown as a blank.
+  EXPECT_DEATH(drawTxfText(font.get(), "\xE9", 1), std::string(missingMessage) + "\" \" \\(-23\\)");
+}
+
+TEST(TxfLookupDeathTest, NoCaseFallbackOutsideTheCodeRange) {
+  const FontPtr upper = load(fontWith({{65, 8, 10, 0, 0, 9, 0, 0}, {90, 8, 10, 0, 0, 9, 10, 0}}));
+  ASSERT_TRUE(upper) << txfLoadFailure;
+  EXPECT_EQ(findTxfQuad(upper.get(), 'Z'), &upper->quads[1]);
+  EXPECT_DEATH(findTxfQuad(upper.get(), 'a'), std::string(missingMessage) + "\"a\" \\(97\\)");
+}
+
+TEST(TxfMeasure, SumsAdvancesAndSkipsEscapes) {
+  const FontPtr font = lettersFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  const struct {
+    const char* name;
+    std::string text;
+    int width;
+  } cases[] = {
+      {"plain", "AB", 16},
+      {"fallback", "ab", 16},
+      {"M", std::string("\x1bM\xff\x00\x00", 5) + "AB", 16},
+      {"T", std::string("\x1bT\xff\x00\x00\x00\x00\xff", 8) + "AB", 16},
+      {"L between", "A" + std::string("\x1bL\x01\x02\x03\x04\x05\x06", 8) + "B", 16},
+      {"F",
+       std::string("\x1b"
+                   "F"
+                   "AAAABBBBzzzz",
+                   14) +
+           "z",
+       5},
+      {"ESC before a character",
+       "\x1b"
+       "AB",
+       16},
+      {"empty", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = -1, ascent = -1, descent = -1;
+    measureTxfText(font.get(), c.text.data(), static_cast<int>(c.text.size()), &width, &ascent,
+                   &descent);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(ascent, 10);
+    EXPECT_EQ(descent, 3);
+  }
+}
+
+TEST(TxfMeasure, EscapeCutOffByTheLengthEndsTheText) {
+  const FontPtr font = lettersFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  // The bytes after the length are never looked at, even when an escape
+  // needs them.
+  const char text[] = "A\x1bT\xff\x00";
+  int width = 0, ascent = 0, descent = 0;
+  measureTxfText(font.get(), text, 4, &width, &ascent, &descent);
+  EXPECT_EQ(width, 9);
+  measureTxfText(font.get(), text, 2, &width, &ascent, &descent);
+  EXPECT_EQ(width, 9);
+}
