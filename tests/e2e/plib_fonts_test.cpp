@@ -22,13 +22,14 @@ bool exists(const std::string& path) {
 
 // Bands of the 600 x 600 window, from the top-left. The lines stand 30
 // pixels apart with their baselines at 570, 540, ... GL pixels up: "Hello"
-// and "World", the Courier title and table (480 to 360), the Times-Roman
-// title and table (300 to 180), and the fps line on the bottom edge from
-// x = 440 on.
-constexpr Rect helloWorld{0, 0, 600, 62};
-constexpr Rect courierTable{0, 92, 600, 240};
-constexpr Rect timesTable{0, 272, 600, 420 - 272};
-constexpr Rect fpsLine{440, 570, 160, 30};
+// and "World" (rows 29 and 59 from the top), the Courier title and table
+// (rows 119 to 239), the Times-Roman title and table (rows 299 to 419), and
+// the fps line on the bottom edge from x = 440 on. Each band holds its lines'
+// ascenders and descenders.
+constexpr Rect helloWorld{0, 0, 600, 70};
+constexpr Rect courierTable{0, 88, 600, 262 - 88};
+constexpr Rect timesTable{0, 262, 600, 440 - 262};
+constexpr Rect fpsLine{440, 560, 160, 40};
 
 int colourCount(const Image& picture, Rgb colour, Rect where) {
   return picture.count(colour, 60, where);
@@ -94,6 +95,7 @@ TEST_F(PlibFonts, ShowsTheHelpTheTwoFontsAndTheFpsLine) {
   const auto fps = picture.bounds(colours::red, 60, fpsLine);
   ASSERT_TRUE(fps);
   EXPECT_NEAR(fps->x, 440, 4) << describe(*fps);
+  EXPECT_LT(fps->width, 100) << describe(*fps); // "fps: " and one digit
 }
 
 TEST_F(PlibFonts, TShowsLessThenEverythingAgain) {
