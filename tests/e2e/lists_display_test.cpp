@@ -6,7 +6,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace harness;
 using lists::differingPixels;
@@ -107,71 +109,75 @@ TEST(TorusList, ResizeDiscardsTheTurns) {
   EXPECT_NEAR(box->x + box->width / 2, 150, 1);
 }
 
+// Every frame of example 19 draws its list once more on top of the matrix the
+// previous frame left, 15 units (375 pixels) further right. How many frames
+// GLUT draws at start-up (one for the first reshape, sometimes one more for the
+// exposure that comes with the map) is the window system's business, so the
+// tests read how far the picture has moved and check it against that.
+int shiftsOf(const Image& picture) {
+  const std::vector<int> starts = redRunStarts(picture, 15);
+  return starts.empty() ? 3 : static_cast<int>(std::lround(starts.front() / 375.0));
+}
+
+// The picture after `shifts` frames: ten triangles every 37.5 pixels from
+// 375 * shifts, their bases 12.5 pixels up and their legs 25 pixels long, then
+// the green line over the next 375 pixels; all of it cut at the right edge.
+void expectShiftedPicture(const Image& picture, int shifts) {
+  SCOPED_TRACE("after " + std::to_string(shifts) + " frames");
+  const double origin = 375.0 * shifts;
+  std::vector<int> expectedStarts;
+  for (int i = 0; i < 10 && origin + 37.5 * i < 1000; ++i)
+    expectedStarts.push_back(static_cast<int>(origin + 37.5 * i));
+  const std::vector<int> starts = redRunStarts(picture, 15);
+  ASSERT_EQ(starts.size(), expectedStarts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i], expectedStarts[i], 1) << "triangle " << i;
+  if (!expectedStarts.empty()) {
+    const auto red = picture.bounds(colours::red, 40);
+    ASSERT_TRUE(red);
+    EXPECT_NEAR(red->right(), std::min(1000.0, origin + 362), 2);
+    EXPECT_NEAR(picture.height() - red->bottom(), 12, 1);
+    EXPECT_NEAR(red->height, 25, 1);
+  }
+  const auto green = picture.bounds(colours::green, 40);
+  if (origin + 375 >= 1000) {
+    EXPECT_FALSE(green);
+    return;
+  }
+  ASSERT_TRUE(green);
+  EXPECT_NEAR(green->x, origin + 375, 1);
+  EXPECT_NEAR(green->right(), std::min(1000.0, origin + 750), 1);
+  EXPECT_LE(green->height, 2);
+  EXPECT_NEAR(picture.height() - green->bottom(), 25, 1);
+}
+
 TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
   auto [app, window] = startExample({"19"});
   EXPECT_EQ(window.width(), 1000);
   EXPECT_EQ(window.height(), 50);
   const Image picture = window.settle();
-
-  // 25 pixels a unit; a triangle every 1.5 units from x = 0, its base at y = 0
-  // (12.5 pixels up), its legs one unit long.
-  const std::vector<int> starts = redRunStarts(picture, 15);
-  ASSERT_EQ(starts.size(), 10u);
-  for (int i = 0; i < 10; ++i)
-    EXPECT_NEAR(starts[i], 37.5 * i, 1) << "triangle " << i;
-  const auto red = picture.bounds(colours::red, 40);
-  ASSERT_TRUE(red);
-  EXPECT_NEAR(red->right(), 362, 2);
-  EXPECT_NEAR(picture.height() - red->bottom(), 12, 1);
-  EXPECT_NEAR(red->height, 25, 1);
-
-  // Green, where the triangles' translations left the matrix: 15 to 30 units.
-  const auto green = picture.bounds(colours::green, 40);
-  ASSERT_TRUE(green);
-  EXPECT_NEAR(green->x, 375, 1);
-  EXPECT_NEAR(green->right(), 750, 1);
-  EXPECT_LE(green->height, 2);
-  EXPECT_NEAR(picture.height() - green->bottom(), 25, 1);
+  const int shifts = shiftsOf(picture);
+  EXPECT_LE(shifts, 1) << "more than two frames at start";
+  expectShiftedPicture(picture, shifts);
 }
 
 TEST(ListTriangles, EachExposureMovesFifteenUnitsOnUntilAResize) {
   auto [app, window] = startExample({"19"});
-  const Image first = window.settle();
-  ASSERT_EQ(redRunStarts(first, 15).size(), 10u);
+  int shifts = shiftsOf(window.settle());
+  ASSERT_LE(shifts, 1);
 
-  // Unmapped and mapped again, the window is redrawn without a reshape.
-  window.unmap();
-  window.map();
-  const Image second = window.waitForPicture([](const Image& p) {
-    return p.count(colours::red, 40) > 0 && !near(p.atGl(5, 15), colours::red, 40);
-  });
-  const std::vector<int> starts = redRunStarts(second, 15);
-  ASSERT_EQ(starts.size(), 10u);
-  for (int i = 0; i < 10; ++i)
-    EXPECT_NEAR(starts[i], 375 + 37.5 * i, 1) << "triangle " << i;
-  const auto green = second.bounds(colours::green, 40);
-  ASSERT_TRUE(green);
-  EXPECT_NEAR(green->x, 750, 1);
-  EXPECT_EQ(green->right(), 1000); // 30 to 45 units, cut off at 40
-
-  // The third picture: the seven triangles from 30 units on, the last one cut
-  // off at the right edge.
-  window.unmap();
-  window.map();
-  const Image third = window.waitForPicture([](const Image& p) {
-    const auto runs = redRunStarts(p, 15);
-    return !runs.empty() && runs.front() > 700;
-  });
-  const std::vector<int> cut = redRunStarts(third, 15);
-  ASSERT_EQ(cut.size(), 7u);
-  EXPECT_NEAR(cut.back(), 750 + 37.5 * 6, 1);
-  EXPECT_FALSE(third.bounds(colours::green, 40));
-
-  // The fourth starts at 45 units, past the right edge: nothing is left to see.
-  window.unmap();
-  window.map();
-  const Image gone = window.settle();
-  EXPECT_EQ(gone.count(colours::black, 0), 1000 * 50);
+  // Unmapped and mapped again, the window is redrawn without a reshape: one
+  // step on each time, until everything has left on the right (the triangles
+  // from 30 units on are cut at 40; from 45 units on nothing is left).
+  while (shifts < 3) {
+    window.unmap();
+    window.map();
+    const Image moved =
+        window.waitForPicture([&](const Image& p) { return shiftsOf(p) == shifts + 1; });
+    ++shifts;
+    expectShiftedPicture(moved, shifts);
+  }
+  EXPECT_EQ(window.settle().count(colours::black, 0), 1000 * 50);
 
   // A resize reloads the identity: the triangles start at the left edge again,
   // at 20 pixels a unit in the 40 units of an 800 x 40 window. The resize
