@@ -1,5 +1,6 @@
 // Examples 28 to 31 in real windows: the stencil mask, antialiasing and depth
 // of field through the accumulation buffer, and the quadric figures.
+#include "example_session.h"
 #include "harness.h"
 
 #include <algorithm>
@@ -13,29 +14,6 @@
 using namespace harness;
 
 namespace {
-
-struct Started {
-  std::unique_ptr<App> app;
-  Window window;
-};
-
-Started startExample(const std::string& number) {
-  auto app = App::start({number});
-  auto window = app->waitForFirstFrame();
-  if (!window)
-    ADD_FAILURE() << "no window; stdout: " << app->output() << " stderr: " << app->errors();
-  return {std::move(app), window.value_or(Window(0))};
-}
-
-// Resizes the window and returns the picture once the frame for the new size
-// has been drawn and drawing has stopped.
-Image resizeAndSettle(const Window& window, int width, int height) {
-  const int seen = window.frames();
-  window.resize(width, height);
-  EXPECT_TRUE(window.waitForFrames(seen))
-      << "no frame after resizing to " << width << "x" << height;
-  return window.settle();
-}
 
 int brightness(Rgb c) {
   return std::max({c.r, c.g, c.b});
@@ -58,7 +36,7 @@ bool isTorusPixel(Rgb c) { // yellow, with a white highlight
 }
 
 TEST(StencilMask, SphereInsideTheDiamondToriOutsideInEveryWindowShape) {
-  auto [app, window] = startExample("28");
+  auto [app, window] = startExample({"28"});
   struct Shape {
     int width, height;
   };
@@ -117,7 +95,7 @@ bool nearBackground(const Image& picture, int x, int y, int radius) {
 }
 
 TEST(AccumAntialias, SilhouettesBlendIntoTheBackground) {
-  auto [app, window] = startExample("29");
+  auto [app, window] = startExample({"29"});
   const Image picture = window.settle();
   ASSERT_EQ(picture.width(), 250);
   EXPECT_GT(picture.count(colours::black, 0), 20000);
@@ -136,7 +114,7 @@ TEST(AccumAntialias, SilhouettesBlendIntoTheBackground) {
 }
 
 TEST(AccumAntialias, RedisplaysGiveTheSamePicture) {
-  auto [app, window] = startExample("29");
+  auto [app, window] = startExample({"29"});
   const Image first = window.settle();
   for (int i = 0; i < 3; ++i) {
     const int seen = window.frames();
@@ -151,7 +129,7 @@ bool isSpherePixel29(Rgb c) { // magenta
 }
 
 TEST(AccumAntialias, WideWindowKeepsTheProportions) {
-  auto [app, window] = startExample("29");
+  auto [app, window] = startExample({"29"});
   const auto square = window.settle().boundsIf(isSpherePixel29);
   const auto wide = resizeAndSettle(window, 500, 250).boundsIf(isSpherePixel29);
   ASSERT_TRUE(square && wide);
@@ -233,7 +211,7 @@ std::map<Teapot, double> outlineSoftness(const Image& picture) {
 }
 
 TEST(DepthOfField, OnlyTheTeapotInTheFocusPlaneIsSharp) {
-  auto [app, window] = startExample("30");
+  auto [app, window] = startExample({"30"});
   const Image picture = window.settle();
   ASSERT_EQ(picture.width(), 400);
   const auto softness = outlineSoftness(picture);
@@ -283,7 +261,7 @@ std::string outputForKey(App& app, const Window& window, char key, const std::st
 }
 
 TEST(Quadrics, StartUpPrintsTheIntroductionObjectsAndHelp) {
-  auto [app, window] = startExample("31");
+  auto [app, window] = startExample({"31"});
   ASSERT_TRUE(app->waitForOutput(" ESC/q - exit.\n"));
   const std::string expected =
       introduction + quadricsHelp("On", "On", "Off", "Off", "GL_SMOOTH", "GL_FLAT", "right");
@@ -294,7 +272,7 @@ TEST(Quadrics, StartUpPrintsTheIntroductionObjectsAndHelp) {
 }
 
 TEST(Quadrics, EachKeyPrintsItsNewState) {
-  auto [app, window] = startExample("31");
+  auto [app, window] = startExample({"31"});
   ASSERT_TRUE(app->waitForOutput(" ESC/q - exit.\n"));
   struct Step {
     char key;
@@ -344,7 +322,7 @@ std::pair<long, long> sphereLightBalance(const Image& picture) {
 }
 
 TEST(Quadrics, LightThenResetPutsTheLightBackOnTheRight) {
-  auto [app, window] = startExample("31");
+  auto [app, window] = startExample({"31"});
   outputForKey(*app, window, 'r', "r - reset - animation to Off\n");
   const Image reset = window.settle();
   const auto [resetLeft, resetRight] = sphereLightBalance(reset);
@@ -360,7 +338,7 @@ TEST(Quadrics, LightThenResetPutsTheLightBackOnTheRight) {
 }
 
 TEST(Quadrics, WideWindowKeepsTheFiguresShapes) {
-  auto [app, window] = startExample("31");
+  auto [app, window] = startExample({"31"});
   outputForKey(*app, window, 'r', "r - reset - animation to Off\n");
   // The wire disk is exactly cyan; the sphere is the only thing lower left.
   auto isDisk = [](Rgb c) { return c == colours::cyan; };
@@ -386,7 +364,7 @@ TEST(Quadrics, WideWindowKeepsTheFiguresShapes) {
 }
 
 TEST(Quadrics, CylinderStaysUnturnedWithNoRotationAxis) {
-  auto [app, window] = startExample("31");
+  auto [app, window] = startExample({"31"});
   const Rect cylinderQuarter{0, 0, 250, 250}, partialDiskQuarter{250, 0, 250, 250};
   // Pixels of `quarter` that differ between a frame and the next different one.
   auto changesIn = [&](Rect quarter) {

@@ -1,6 +1,7 @@
 // Small helpers the geometry examples' window tests share.
 #pragma once
 
+#include "example_session.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,8 @@
 
 namespace geometry_test {
 
-struct Started {
-  std::unique_ptr<harness::App> app;
-  harness::Window window;
-};
-
-// Starts `gltour arguments...` and waits for its first frame.
-inline Started startExample(const std::vector<std::string>& arguments) {
-  auto app = harness::App::start(arguments);
-  auto window = app->waitForFirstFrame();
-  if (!window)
-    ADD_FAILURE() << "no window; stdout: " << app->output() << " stderr: " << app->errors();
-  return {std::move(app), window.value_or(harness::Window(0))};
-}
+using harness::Started;
+using harness::startExample;
 
 // Types `keys` and returns what the program printed up to and including the
 // text `until` that the last key makes it print.
@@ -37,11 +27,6 @@ inline std::string outputOfKeys(harness::App& app, const harness::Window& window
   return app.outputSince(before);
 }
 
-// True when, after drawing has paused, no frame follows within a short wait:
-// nothing animates.
-inline bool staysStill(const harness::Window& window) {
-  window.settle();
-  return !window.waitForFrames(window.frames(), harness::Milliseconds{300});
-}
+using harness::staysStill;
 
 } // namespace geometry_test

@@ -1,6 +1,7 @@
 // Shared by the window tests of the image and texture examples (22 to 27).
 #pragma once
 
+#include "example_session.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,11 @@
 
 namespace images_test {
 
-struct Started {
-  std::unique_ptr<harness::App> app;
-  harness::Window window;
-};
+using harness::Started;
 
-// Starts example `number` and waits until its first frame has been drawn and
-// the drawing has paused.
+// Starts example `number` and waits for its first frame.
 inline Started startExample(const std::string& number) {
-  auto app = harness::App::start({number});
-  auto window = app->waitForFirstFrame();
-  if (!window)
-    ADD_FAILURE() << "no window; stdout: " << app->output() << " stderr: " << app->errors();
-  return {std::move(app), window.value_or(harness::Window(0))};
+  return harness::startExample({number});
 }
 
 // Sends `key` and waits for the frame it asks for.

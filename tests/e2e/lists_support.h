@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/raster_font.h"
+#include "example_session.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,8 @@
 
 namespace lists {
 
-struct Started {
-  std::unique_ptr<harness::App> app;
-  harness::Window window;
-};
-
-// Starts `gltour arguments...` and waits for the first frame of its window.
-inline Started startExample(const std::vector<std::string>& arguments,
-                            const harness::LaunchOptions& options = {}) {
-  auto app = harness::App::start(arguments, options);
-  auto window = app->waitForFirstFrame();
-  if (!window)
-    ADD_FAILURE() << "no window; stdout: " << app->output() << " stderr: " << app->errors();
-  return {std::move(app), window.value_or(harness::Window(0))};
-}
+using harness::Started;
+using harness::startExample;
 
 // Pixels that differ between two pictures of the same size, in `where`.
 inline int differingPixels(const harness::Image& a, const harness::Image& b, harness::Rect where) {

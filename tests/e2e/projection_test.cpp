@@ -1,4 +1,5 @@
 // Examples 2 (projected cube) and 3 (clipped sphere) in real windows.
+#include "example_session.h"
 #include "harness.h"
 
 #include <X11/keysym.h>
@@ -10,33 +11,10 @@ namespace {
 
 constexpr int lineTolerance = 60; // wire lines are white, edges a little less
 
-struct Running {
-  std::unique_ptr<App> app;
-  Window window{0};
-};
-
-Running startExample(const std::string& number) {
-  Running r;
-  r.app = App::start({number});
-  if (auto window = r.app->waitForFirstFrame())
-    r.window = *window;
-  else
-    ADD_FAILURE() << "no window; stdout: " << r.app->output() << " stderr: " << r.app->errors();
-  return r;
-}
-
-// The picture after a resize has been drawn.
-Image resizedPicture(const Window& window, int width, int height) {
-  const int seen = window.frames();
-  window.resize(width, height);
-  window.waitForFrames(seen);
-  return window.settle();
-}
-
 } // namespace
 
 TEST(ProjectedCube, OpensItsWindowAndDrawsWhereTheProjectionPutsIt) {
-  auto [app, window] = startExample("2");
+  auto [app, window] = startExample({"2"});
   EXPECT_EQ(window.title(), "gltour");
   const Rect g = window.geometry();
   EXPECT_EQ(describe(g), describe(Rect{100, 100, 500, 500}));
@@ -53,9 +31,9 @@ TEST(ProjectedCube, OpensItsWindowAndDrawsWhereTheProjectionPutsIt) {
 }
 
 TEST(ProjectedCube, WideWindowStretchesItSidewaysBecauseTheAspectStaysOne) {
-  auto [app, window] = startExample("2");
+  auto [app, window] = startExample({"2"});
   const auto square = window.settle().bounds(colours::white, lineTolerance);
-  const auto wide = resizedPicture(window, 1000, 500).bounds(colours::white, lineTolerance);
+  const auto wide = resizeAndSettle(window, 1000, 500).bounds(colours::white, lineTolerance);
   ASSERT_TRUE(square && wide);
   EXPECT_NEAR(wide->height, square->height, 2);
   EXPECT_NEAR(wide->width, 2 * square->width, 3) << describe(*square) << " " << describe(*wide);
@@ -63,12 +41,12 @@ TEST(ProjectedCube, WideWindowStretchesItSidewaysBecauseTheAspectStaysOne) {
 }
 
 TEST(ClippedSphere, OnlyTheQuarterRightOfAndAboveTheCentreAtAnyShape) {
-  auto [app, window] = startExample("3");
+  auto [app, window] = startExample({"3"});
   const struct { int width, height; } shapes[] = {{500, 500}, {800, 400}, {300, 600}};
   for (const auto& shape : shapes) {
     const Image picture = (shape.width == 500 && shape.height == 500)
                               ? window.settle()
-                              : resizedPicture(window, shape.width, shape.height);
+                              : resizeAndSettle(window, shape.width, shape.height);
     ASSERT_EQ(picture.width(), shape.width);
     const auto box = picture.boundsIf([](Rgb c) { return c != colours::black; });
     ASSERT_TRUE(box.has_value()) << shape.width << "x" << shape.height;
@@ -86,7 +64,7 @@ TEST(ClippedSphere, OnlyTheQuarterRightOfAndAboveTheCentreAtAnyShape) {
 
 TEST(ProjectedCubeAndClippedSphere, OtherKeysAndTheMouseChangeNothing) {
   for (const char* number : {"2", "3"}) {
-    auto [app, window] = startExample(number);
+    auto [app, window] = startExample({number});
     const Image before = window.settle();
     window.type("wxa1 hH?");
     window.keysym(XK_F1);
@@ -107,7 +85,7 @@ TEST(ProjectedCubeAndClippedSphere, OtherKeysAndTheMouseChangeNothing) {
 TEST(ProjectedCubeAndClippedSphere, EscQAndCapitalQEndWithStatusZero) {
   for (const char* number : {"2", "3"})
     for (char key : {'\x1b', 'q', 'Q'}) {
-      auto [app, window] = startExample(number);
+      auto [app, window] = startExample({number});
       window.key(key);
       const ExitStatus status = app->waitForExit();
       EXPECT_TRUE(status.exited && status.code == 0)
