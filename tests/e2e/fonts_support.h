@@ -112,8 +112,10 @@ struct MenuStep {
 // moves onto each step's entry in turn (an entry with a sub-menu opens it)
 // and releases the button on the last one. GLUT menus stack their entries in
 // rows of equal height between two thin borders; the middle of a row is
-// close enough to its centre whatever the border. Returns once every menu
-// window is unmapped again.
+// close enough to its centre whatever the border. freeglut takes a release
+// over an entry of a sub-menu for the end of a press-and-drag, not for a
+// choice, and leaves the menus open; a click on the entry then chooses it.
+// Returns once every menu window is unmapped again, or the program has ended.
 inline void chooseFromMenu(App& app, const Window& window, const std::vector<MenuStep>& path) {
   std::set<harness::WindowId> known = mappedIds(app);
   const std::set<harness::WindowId> before = known;
@@ -129,7 +131,15 @@ inline void chooseFromMenu(App& app, const Window& window, const std::vector<Men
     menu->movePointer(x, y);
   }
   menu->release(3, x, y);
-  EXPECT_TRUE(waitUntil([&] { return mappedIds(app) == before; })) << "the menus stay open";
+  // The window draws for an expose only after handling the release (unless
+  // the entry ended the program).
+  const int seen = window.frames();
+  window.expose();
+  EXPECT_TRUE(waitUntil([&] { return !app.running() || window.frames() > seen; }));
+  if (app.running() && mappedIds(app) != before)
+    menu->click(3, x, y);
+  EXPECT_TRUE(waitUntil([&] { return !app.running() || mappedIds(app) == before; }))
+      << "the menus stay open";
 }
 
 // Text and glyph colours: a channel well above the other two.
