@@ -172,8 +172,7 @@ TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
   EXPECT_GT(testedAndBlended.countIf(mixed), tested.countIf(mixed) + 100);
 
   chooseFromMenu(*app, window, {alpha, alphaTesting});
-  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == tested; }) ==
-              tested);
+  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == tested; }) == tested);
 }
 
 // Without polygon offset the text lies exactly in its face's plane and loses
@@ -186,8 +185,7 @@ TEST(TextCube, PolygonOffsetMenuLiftsTheTextOffTheFaces) {
   ASSERT_FALSE(flat.empty());
   EXPECT_LT(flat.countIf(bluish), lifted.countIf(bluish) / 2);
   chooseFromMenu(*app, window, {polygonOffset, enable});
-  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == lifted; }) ==
-              lifted);
+  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == lifted; }) == lifted);
 }
 
 TEST(TextCube, AnimationMenuStopsAndStartsAndQuitEnds) {

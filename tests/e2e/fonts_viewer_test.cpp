@@ -27,8 +27,8 @@ struct FixtureFont {
 
 FixtureFont makeFixture(const std::string& test, const std::string& atlas, int size) {
   FixtureFont f{makeTestDirectory("fonts/" + test), "fixture.txf", nullptr};
-  const std::string path = makeFont(f.directory, f.name,
-                                    {"-s", std::to_string(size), "-a", atlas, "Liberation Sans"});
+  const std::string path =
+      makeFont(f.directory, f.name, {"-s", std::to_string(size), "-a", atlas, "Liberation Sans"});
   f.font.reset(readTxfFile(path.c_str()));
   EXPECT_TRUE(f.font) << txfLoadFailure;
   return f;
@@ -136,8 +136,7 @@ TEST(TxfViewer, LeftDragMovesThePictureAndAResizeCentresItAgain) {
     }
     ASSERT_TRUE(box);
     EXPECT_EQ(describe(*box), describe(*size.image));
-    EXPECT_EQ(texelsOffPicture(picture, *f.font, size.image->x,
-                               size.height - size.image->bottom()),
+    EXPECT_EQ(texelsOffPicture(picture, *f.font, size.image->x, size.height - size.image->bottom()),
               0);
   }
 }
