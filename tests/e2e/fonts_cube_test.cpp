@@ -137,10 +137,10 @@ TEST(TextCube, FilteringMenuSetsTheMinificationFilter) {
   stopTurning(window);
   window.resize(120, 120);
   const Image initial = window.settle();
-  chooseFromMenu(*app, window, {filtering, nearest});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {filtering, nearest}));
   const Image withNearest = window.waitForChange(initial);
   EXPECT_FALSE(withNearest.empty()) << "GL_NEAREST changes nothing";
-  chooseFromMenu(*app, window, {filtering, nearestMipmapLinear});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {filtering, nearestMipmapLinear}));
   EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == initial; }) ==
               initial);
 }
@@ -155,23 +155,23 @@ TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
   const auto mixed = [](Rgb c) { return c.g > 60 && c.b > 110 && c.b < 200; };
 
   // Nothing: whole glyph rectangles, their empty texels black.
-  chooseFromMenu(*app, window, {alpha, nothing});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, nothing}));
   const Image whole = window.waitForChange(tested);
   ASSERT_FALSE(whole.empty());
   EXPECT_GT(blackOnFaces(whole), blackOnFaces(tested) + 1000);
 
-  chooseFromMenu(*app, window, {alpha, alphaBlending});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, alphaBlending}));
   const Image blended = window.waitForChange(whole);
   ASSERT_FALSE(blended.empty());
   EXPECT_LT(blackOnFaces(blended), blackOnFaces(tested) + 50);
   EXPECT_GT(blended.countIf(mixed), tested.countIf(mixed) + 100);
 
-  chooseFromMenu(*app, window, {alpha, both});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, both}));
   const Image testedAndBlended = window.waitForChange(blended);
   ASSERT_FALSE(testedAndBlended.empty());
   EXPECT_GT(testedAndBlended.countIf(mixed), tested.countIf(mixed) + 100);
 
-  chooseFromMenu(*app, window, {alpha, alphaTesting});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, alphaTesting}));
   EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == tested; }) == tested);
 }
 
@@ -180,22 +180,22 @@ TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
 TEST(TextCube, PolygonOffsetMenuLiftsTheTextOffTheFaces) {
   auto [app, window] = startWithBuiltFonts({"39"});
   const Image lifted = stopTurning(window);
-  chooseFromMenu(*app, window, {polygonOffset, disable});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {polygonOffset, disable}));
   const Image flat = window.waitForChange(lifted);
   ASSERT_FALSE(flat.empty());
   EXPECT_LT(flat.countIf(bluish), lifted.countIf(bluish) / 2);
-  chooseFromMenu(*app, window, {polygonOffset, enable});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {polygonOffset, enable}));
   EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == lifted; }) == lifted);
 }
 
 TEST(TextCube, AnimationMenuStopsAndStartsAndQuitEnds) {
   auto [app, window] = startWithBuiltFonts({"39"});
-  chooseFromMenu(*app, window, {animation, stop});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {animation, stop}));
   const Image stopped = window.settle(Milliseconds{300});
   EXPECT_TRUE(freshFrame(window) == stopped);
-  chooseFromMenu(*app, window, {animation, start});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {animation, start}));
   EXPECT_FALSE(window.waitForChange(stopped).empty());
-  chooseFromMenu(*app, window, {quit});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {quit}));
   const ExitStatus status = app->waitForExit();
   EXPECT_TRUE(status.exited && status.code == 0) << describe(status);
 }
@@ -231,8 +231,10 @@ TEST(TextCube, AFontThatCannotBeReadEndsWithTheLoadersMessage) {
 // takes its place, without menus.
 TEST(TextCube, FullScreenFallsBackToAFullScreenWindowWithoutMenus) {
   auto [app, window] = startWithBuiltFonts({"39", "-fullscreen"});
-  EXPECT_EQ(app->errors(),
-            "Game mode 640x480:16@60 is not possible here: using a full-screen window instead\n");
+  const std::string fallback =
+      "Game mode 640x480:16@60 is not possible here: using a full-screen window instead\n";
+  EXPECT_TRUE(app->waitForErrors(fallback));
+  EXPECT_EQ(app->errors(), fallback);
   EXPECT_EQ(window.title(), "txf cube");
   EXPECT_EQ(window.width(), 1280);
   EXPECT_EQ(window.height(), 1024);

@@ -32,6 +32,7 @@ std::string fontDirectory(const std::string& test) {
 TEST(FontProbe, TxfFontDrawsYellowGlyphsOnTheBaselineFromTwentyTwenty) {
   // The font the build makes for this example.
   auto [app, window] = startWithBuiltFonts({"37"});
+  EXPECT_TRUE(app->waitForOutput("Loading font file [arialfont.txf]\n"));
   EXPECT_EQ(app->output(), std::string(" 37: glut_main37(argc,argv); // loading and using TXF "
                                        "files.\nLoading font file [arialfont.txf]\n"));
   EXPECT_EQ(window.title(), "font example - FAILS?");

@@ -59,6 +59,14 @@ std::string printedFor(App& app, const Window& window, const std::string& keys,
   return app.outputSince(offset);
 }
 
+// Starts the example and waits for the help it prints at start-up, so that
+// later output is only what keys print.
+Started startRotatingText(const std::vector<std::string>& arguments = {"40"}) {
+  Started s = startWithBuiltFonts(arguments);
+  EXPECT_TRUE(s.app->waitForOutput(helpText)) << s.app->output();
+  return s;
+}
+
 bool anyText(const Image& image) {
   return image.countIf([](Rgb c) { return bluish(c) || reddish(c) || greenish(c); }) > 0;
 }
@@ -72,11 +80,10 @@ TEST(RotatingText, BlueRedAndGreenLinesTurnInATxfTextWindow) {
   const std::vector<std::string> runs[] = {{"40"}, {"40", "-sb"}};
   for (const auto& arguments : runs) {
     SCOPED_TRACE(arguments.size() > 1 ? "-sb" : "double-buffered");
-    auto [app, window] = startWithBuiltFonts(arguments);
+    auto [app, window] = startRotatingText(arguments);
     EXPECT_EQ(window.title(), "txf text");
     EXPECT_EQ(window.width(), 300);
     EXPECT_EQ(window.height(), 300);
-    EXPECT_NE(app->output().find(helpText), std::string::npos) << app->output();
 
     // Back to 20 degrees, nearly level: the lines stand blue over red over
     // green, on the grey clear colour.
@@ -100,7 +107,7 @@ TEST(RotatingText, BlueRedAndGreenLinesTurnInATxfTextWindow) {
 }
 
 TEST(RotatingText, KeysPrintTheirMessages) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   for (const auto& [key, message] : settingMessages)
     EXPECT_EQ(printedFor(*app, window, std::string(1, key), message), message);
   const std::pair<std::string, std::string> cases[] = {
@@ -126,7 +133,7 @@ TEST(RotatingText, KeysPrintTheirMessages) {
 }
 
 TEST(RotatingText, PlusFiftyTimesBringsTheWaitToZero) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   std::string expected;
   for (int wait = 49; wait >= 0; --wait)
     expected += "+ ms_wait is " + std::to_string(wait) + "\n";
@@ -138,7 +145,7 @@ TEST(RotatingText, PlusFiftyTimesBringsTheWaitToZero) {
 }
 
 TEST(RotatingText, TStepsThroughTheNineSettingKeys) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   std::string expected;
   for (int i = 0; i < 10; ++i)
     expected += std::string("t - toggle ") + settingMessages[i % 9].second;
@@ -147,7 +154,7 @@ TEST(RotatingText, TStepsThroughTheNineSettingKeys) {
 }
 
 TEST(RotatingText, RResetsTheWaitAndTheDistance) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   printedFor(*app, window, "---dd", "d - increase distance 0.2\n");
   EXPECT_EQ(printedFor(*app, window, "r", resetMessage), resetMessage);
   EXPECT_EQ(printedFor(*app, window, "-d", "d - increase distance 0.1\n"),
@@ -157,7 +164,7 @@ TEST(RotatingText, RResetsTheWaitAndTheDistance) {
 // The eye is 5 units from the text and the far plane 20: beyond a distance of
 // 15 the text is clipped away.
 TEST(RotatingText, TextBeyondTheFarPlaneVanishesAndComesBack) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   EXPECT_TRUE(anyText(window.grab()));
   printedFor(*app, window, std::string(151, 'd'), "d - increase distance 15.1\n");
   EXPECT_FALSE(anyText(window.waitForPicture([](const Image& image) { return !anyText(image); })));
@@ -166,7 +173,7 @@ TEST(RotatingText, TextBeyondTheFarPlaneVanishesAndComesBack) {
 }
 
 TEST(RotatingText, AlphaMenuAndQuit) {
-  auto [app, window] = startWithBuiltFonts({"40"});
+  auto [app, window] = startRotatingText();
   // Black pixels, leaving out the top row and left column, which lie off the
   // screen.
   const auto black = [](const Image& image) {
@@ -175,20 +182,20 @@ TEST(RotatingText, AlphaMenuAndQuit) {
   };
   ASSERT_EQ(black(window.grab()), 0);
   // Nothing: whole glyph rectangles, their empty texels black.
-  chooseFromMenu(*app, window, {{1, 3}, {2, 3}});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {{1, 3}, {2, 3}}));
   const auto rectangles = [&](const Image& image) { return black(image) > 2000; };
   EXPECT_TRUE(rectangles(window.waitForPicture(rectangles)));
-  chooseFromMenu(*app, window, {{1, 3}, {0, 3}});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {{1, 3}, {0, 3}}));
   const auto cut = [&](const Image& image) { return black(image) == 0; };
   EXPECT_TRUE(cut(window.waitForPicture(cut)));
-  chooseFromMenu(*app, window, {{2, 3}});
+  ASSERT_TRUE(chooseFromMenu(*app, window, {{2, 3}}));
   const ExitStatus status = app->waitForExit();
   EXPECT_TRUE(status.exited && status.code == 0) << describe(status);
 }
 
 TEST(RotatingText, ExitKeysEndWithStatusZero) {
   for (char key : {'\x1b', 'q', 'Q'}) {
-    auto [app, window] = startWithBuiltFonts({"40"});
+    auto [app, window] = startRotatingText();
     window.key(key);
     const ExitStatus status = app->waitForExit();
     EXPECT_TRUE(status.exited && status.code == 0) << int(key) << ": " << describe(status);

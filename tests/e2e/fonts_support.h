@@ -115,8 +115,9 @@ struct MenuStep {
 // close enough to its centre whatever the border. freeglut takes a release
 // over an entry of a sub-menu for the end of a press-and-drag, not for a
 // choice, and leaves the menus open; a click on the entry then chooses it.
-// Returns once every menu window is unmapped again, or the program has ended.
-inline void chooseFromMenu(App& app, const Window& window, const std::vector<MenuStep>& path) {
+// True once every menu window is unmapped again, or the program has ended.
+[[nodiscard]] inline bool chooseFromMenu(App& app, const Window& window,
+                                         const std::vector<MenuStep>& path) {
   std::set<harness::WindowId> known = mappedIds(app);
   const std::set<harness::WindowId> before = known;
   window.press(3, window.width() / 2, window.height() / 2);
@@ -124,7 +125,10 @@ inline void chooseFromMenu(App& app, const Window& window, const std::vector<Men
   std::optional<Window> menu;
   for (const MenuStep& step : path) {
     menu = waitForNewWindow(app, known);
-    ASSERT_TRUE(menu) << "no menu opened for entry " << step.index;
+    if (!menu) {
+      ADD_FAILURE() << "no menu opened for entry " << step.index << " of " << step.count;
+      return false;
+    }
     known.insert(menu->id());
     x = menu->width() / 2;
     y = menu->height() * (2 * step.index + 1) / (2 * step.count);
@@ -135,11 +139,13 @@ inline void chooseFromMenu(App& app, const Window& window, const std::vector<Men
   // the entry ended the program).
   const int seen = window.frames();
   window.expose();
-  EXPECT_TRUE(waitUntil([&] { return !app.running() || window.frames() > seen; }));
+  waitUntil([&] { return !app.running() || window.frames() > seen; });
   if (app.running() && mappedIds(app) != before)
     menu->click(3, x, y);
-  EXPECT_TRUE(waitUntil([&] { return !app.running() || mappedIds(app) == before; }))
-      << "the menus stay open";
+  if (waitUntil([&] { return !app.running() || mappedIds(app) == before; }))
+    return true;
+  ADD_FAILURE() << "the menus stay open";
+  return false;
 }
 
 // Text and glyph colours: a channel well above the other two.
