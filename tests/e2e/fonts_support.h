@@ -3,6 +3,7 @@
 // entries of a GLUT pop-up menu, and colour tests for text pixels.
 #pragma once
 
+#include "example_session.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,13 @@ using harness::Image;
 using harness::Rgb;
 using harness::Window;
 
-struct Started {
-  std::unique_ptr<App> app;
-  Window window{0};
-};
+using harness::Started;
 
 // Starts example `arguments[0]` in `directory` and waits for its first frame.
 inline Started startIn(const std::string& directory, const std::vector<std::string>& arguments) {
-  Started s;
-  s.app = App::start(arguments, {directory, true, {}});
-  if (auto window = s.app->waitForFirstFrame())
-    s.window = *window;
-  else
-    ADD_FAILURE() << "no window; stdout: " << s.app->output() << " stderr: " << s.app->errors();
-  return s;
+  harness::LaunchOptions options;
+  options.workingDirectory = directory;
+  return harness::startExample(arguments, options);
 }
 
 // Starts an example in the directory of the fonts the build makes.

@@ -11,6 +11,7 @@
 // Keys: h or ? help; a, b, n edge cutting; N, L, m, M, p, P filters; t steps
 // through those nine; + and - pacing; d and D distance; r or R reset; ESC, q
 // or Q end the example. Mouse: the right button opens the menu.
+#include "common/calendar_frame_counter.h"
 #include "common/exit_key_handler.h"
 #include "common/frame_throttle.h"
 #include "frame_end.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 namespace {
@@ -37,7 +37,7 @@ float textAngle = 20.0f;
 float viewDistance = 0.0f;
 int frameCount = 0;
 int framesPerSecond = 0;
-std::time_t lastSecond = 0;
+std::int64_t lastSecond = 0;
 char fpsText[32] = "";
 constexpr std::string_view cycleKeys = "abnNLmMpP";
 int cyclePos = 0;
@@ -122,13 +122,7 @@ void idle() {
   // A wait of 0 turns the pacing off: every idle call is a step.
   if (ms_wait != 0 && !frameStepDue(ms_wait))
     return;
-  const std::time_t now = std::time(nullptr);
-  ++frameCount;
-  if (now != lastSecond) {
-    lastSecond = now;
-    framesPerSecond = frameCount;
-    frameCount = 0;
-  }
+  countCalendarFrame(frameCount, framesPerSecond, lastSecond);
   textAngle += 4.0f;
   glutPostRedisplay();
 }

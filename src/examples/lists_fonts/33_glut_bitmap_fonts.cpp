@@ -12,6 +12,7 @@
 // glutBitmapString call per line and one glutBitmapCharacter call per
 // character, h or ? print the help; ESC, q or Q end the example.
 #include "bitmap_font_tables.h"
+#include "common/calendar_frame_counter.h"
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
 #include "launcher/examples.h"
@@ -21,7 +22,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,16 +80,6 @@ void drawCaption() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void countFrame() {
-  const std::int64_t now = std::time(nullptr);
-  ++frameCount;
-  if (now != lastSecond) {
-    lastSecond = now;
-    framesPerSecond = frameCount;
-    frameCount = 0;
-  }
-}
-
 void display() {
   static const std::vector<std::string> characterLines = characterTableLines(32);
 
@@ -114,7 +104,7 @@ void display() {
 
   drawCaption();
 
-  countFrame();
+  countCalendarFrame(frameCount, framesPerSecond, lastSecond);
   glColor3f(1.0f, 1.0f, 1.0f);
   std::snprintf(counterText.data(), counterText.size(), "fps=%d", framesPerSecond);
   // 60 pixels left of the right edge, 10 above the bottom edge.

@@ -12,6 +12,7 @@
 // u/U and v/V fewer or more segments, F/f factor, B/b bias, r or R reset,
 // h help, ESC, q or Q end the example.
 // Arguments: any number of switches beginning with "-f" (accepted, no effect).
+#include "common/calendar_frame_counter.h"
 #include "examples/showcases/torus_surfaces.h"
 #include "launcher/examples.h"
 
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -46,7 +46,7 @@ GLfloat rotationMatrix[16];
 // Frame counter and the text projection.
 int frameCount = 0;
 int framesPerSecond = 0;
-std::time_t lastSecond = 0;
+std::int64_t lastSecond = 0;
 int textSide = 0;
 char frameText[64];
 
@@ -159,16 +159,6 @@ void drawEvaluatorTorus() {
     }
 }
 
-void countFrame() {
-  const std::time_t now = std::time(nullptr);
-  ++frameCount;
-  if (now != lastSecond) {
-    lastSecond = now;
-    framesPerSecond = frameCount;
-    frameCount = 0;
-  }
-}
-
 // Turns the accumulated orientation about the axis in the screen plane that is
 // perpendicular to the mouse's movement, so the front of the torus follows the
 // mouse: 600 pixels make a full turn.
@@ -201,7 +191,7 @@ void drawFrameText() {
 }
 
 void display() {
-  countFrame();
+  countCalendarFrame(frameCount, framesPerSecond, lastSecond);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   int dx = spinDx, dy = spinDy;
