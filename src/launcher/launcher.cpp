@@ -7,7 +7,7 @@
 namespace {
 
 // Where the techniques of the examples are documented.
-constexpr const char* specificationAddress =
+constexpr const char* openGlReferenceAddress =
     "https://registry.khronos.org/OpenGL/specs/gl/glspec11.pdf";
 constexpr const char* glutAddress = "https://freeglut.sourceforge.net/docs/api.php";
 
@@ -67,7 +67,7 @@ void printBanner(std::FILE* out, const char* programName) {
   for (int n = 1; n <= catalogueSize; ++n)
     printCatalogueLine(out, n);
   std::fprintf(out, "Most sample code taken from\n");
-  std::fprintf(out, " %s, or from\n", specificationAddress);
+  std::fprintf(out, " %s, or from\n", openGlReferenceAddress);
   std::fprintf(out, " %s\n", glutAddress);
   std::fprintf(out, "Each 'sample' will exit with ESC, or 'q' keyin...\n");
   std::fprintf(out, "%38sHave fun ;=))\n", "");
