@@ -2,11 +2,11 @@
 
 #include <GL/glu.h>
 
-void fieldOfViewReshape(int w, int h, double fieldOfView) {
+void fieldOfViewReshape(int w, int h, double fieldOfView, double zFar) {
   glViewport(0, 0, w, h);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(fieldOfView, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 1.0, 20.0);
+  gluPerspective(fieldOfView, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 1.0, zFar);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

@@ -14,5 +14,5 @@ void lengthenFrameDelay() {
 }
 
 bool delayedFrameDue() {
-  return frameDelay == 0 || frameStepDue(frameDelay);
+  return throttledStepDue(frameDelay);
 }

@@ -26,3 +26,7 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay) {
 bool frameStepDue(std::int64_t delay) {
   return frameStepDueAt(elapsedMilliseconds(), delay);
 }
+
+bool throttledStepDue(std::int64_t delay) {
+  return delay == 0 || frameStepDue(delay);
+}

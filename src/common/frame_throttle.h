@@ -22,3 +22,7 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay);
 
 // The throttle rule at the current elapsed time.
 bool frameStepDue(std::int64_t delay);
+
+// For the examples whose delay of 0 switches the throttle off: with 0 every
+// call is due and lastStepTick is left alone; otherwise frameStepDue.
+bool throttledStepDue(std::int64_t delay);

@@ -20,15 +20,6 @@ bool isBlack(Rgb c) {
   return near(c, colours::black, 12);
 }
 
-// Pixels that differ between two pictures of the same size.
-int differingPixels(const Image& a, const Image& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
 // Stops the animation with the space bar and returns the picture it stops on.
 Image stopTurning(const Window& window) {
   window.key(' ');
@@ -115,12 +106,12 @@ TEST(TextCube, LeftDragTurnsTheCubeByThePixelsMoved) {
 
   window.drag(1, 10, 150, 370, 150);
   const Image fullTurn = freshFrame(window);
-  EXPECT_LT(differingPixels(fullTurn, before), 300);
+  EXPECT_LT(fullTurn.differingPixels(before), 300);
 
   window.drag(1, 10, 150, 100, 150);
   const Image quarterTurn = freshFrame(window);
   EXPECT_NEAR(silhouette(quarterTurn), silhouette(before), 300);
-  EXPECT_GT(differingPixels(quarterTurn, before), 2000);
+  EXPECT_GT(quarterTurn.differingPixels(before), 2000);
 
   // Released with the animation off, the cube stays; with it on, it turns on.
   EXPECT_TRUE(freshFrame(window) == quarterTurn);

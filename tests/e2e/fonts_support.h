@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,8 +53,8 @@ inline std::string makeFont(const std::string& directory, const std::string& nam
 }
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = harness::readFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -1,6 +1,7 @@
 // A running example and its window, for the lighting and blending window tests.
 #pragma once
 
+#include "example_session.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,11 @@ struct Session {
   // Starts `gltour number`, waits for its first frame, and lets the first
   // burst of drawing settle.
   static Session start(const std::string& number) {
+    auto [app, window] = harness::startExample({number});
     Session s;
-    s.app = harness::App::start({number});
-    if (auto w = s.app->waitForFirstFrame()) {
-      s.window = *w;
-      s.ok = true;
-    } else {
-      ADD_FAILURE() << "example " << number << " opened no window; stdout: " << s.app->output()
-                    << " stderr: " << s.app->errors();
-    }
+    s.app = std::move(app);
+    s.window = window;
+    s.ok = window.id() != 0;
     return s;
   }
 

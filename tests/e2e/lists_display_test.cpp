@@ -11,7 +11,6 @@
 #include <string>
 
 using namespace harness;
-using lists::differingPixels;
 using lists::startExample;
 
 namespace {
@@ -74,7 +73,7 @@ TEST(TorusList, TurnsPileUpUntilTwelveComeRoundAndIResets) {
   EXPECT_TRUE(isFlatRing(round));
   window.settle();
   // Twelve products of rounded rotations may shift an edge pixel, no more.
-  EXPECT_LT(differingPixels(window.grab(), first), 40);
+  EXPECT_LT(window.grab().differingPixels(first), 40);
 
   // y turns, then i: the starting view at once.
   window.type("XyY");
@@ -82,7 +81,7 @@ TEST(TorusList, TurnsPileUpUntilTwelveComeRoundAndIResets) {
   ASSERT_FALSE(isFlatRing(turned));
   window.key('i');
   window.waitForPicture(isFlatRing);
-  EXPECT_EQ(differingPixels(window.settle(), first), 0);
+  EXPECT_EQ(window.settle().differingPixels(first), 0);
 }
 
 TEST(TorusList, ResizeDiscardsTheTurns) {

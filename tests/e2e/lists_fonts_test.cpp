@@ -8,7 +8,6 @@
 #include <string_view>
 
 using namespace harness;
-using lists::differingPixels;
 using lists::startExample;
 
 namespace {
@@ -90,7 +89,7 @@ TEST(StrokedFont, SpaceRedrawsTheSamePicture) {
   const int frames = window.frames();
   window.key(' ');
   ASSERT_TRUE(window.waitForFrames(frames));
-  EXPECT_EQ(differingPixels(window.settle(), before), 0);
+  EXPECT_EQ(window.settle().differingPixels(before), 0);
 }
 
 TEST(RasterFont, BitmapsMatchTheGlyphTable) {

@@ -17,20 +17,6 @@ namespace lists {
 using harness::Started;
 using harness::startExample;
 
-// Pixels that differ between two pictures of the same size, in `where`.
-inline int differingPixels(const harness::Image& a, const harness::Image& b, harness::Rect where) {
-  int count = 0;
-  for (int y = where.y; y < where.bottom(); ++y)
-    for (int x = where.x; x < where.right(); ++x)
-      if (a.at(x, y) != b.at(x, y))
-        ++count;
-  return count;
-}
-
-inline int differingPixels(const harness::Image& a, const harness::Image& b) {
-  return differingPixels(a, b, a.area());
-}
-
 // Not black: the pixels a drawing lit, whatever its colour.
 inline bool lit(harness::Rgb c) {
   return c.r > 40 || c.g > 40 || c.b > 40;

@@ -4,9 +4,7 @@
 #include "showcases_support.h"
 
 #include <X11/keysym.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace harness;
 using namespace showcases;
@@ -37,13 +35,6 @@ StartedPolar startPolar(const std::string& name) {
   options.workingDirectory = makeTestDirectory(name);
   auto [app, window] = startExample({"35"}, options);
   return {std::move(app), window, options.workingDirectory};
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The rows of the overlay line whose baseline is `baseline` pixels above the

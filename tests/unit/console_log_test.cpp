@@ -2,11 +2,11 @@
 // log file. Every case uses a log of its own whose console is a recording
 // stream, so the order of file and console writes can be checked.
 #include "common/console_log.h"
+#include "harness.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,13 +39,6 @@ std::FILE* recordingStream(Recorder& recorder) {
   return stream;
 }
 
-std::string fileContents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ConsoleLogTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -66,7 +59,7 @@ protected:
   void useFile(const fs::path& path) {
     std::snprintf(log->logFileName, sizeof log->logFileName, "%s", path.c_str());
   }
-  std::string logged() { return fileContents(directory / "tempogl.txt"); }
+  std::string logged() { return harness::readFile(directory / "tempogl.txt"); }
 
   fs::path directory;
   Recorder recorder;

@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 using namespace txf_fixture;
@@ -158,8 +156,8 @@ TEST(MktxfRoundTrip, WritesF0WithADefaultGlyph) {
   const ToolRun run =
       mktxf("--format f0 --size 16 --chars 72,101,108,111 'Liberation Sans' " + path);
   ASSERT_EQ(run.status, 0) << run.output;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string file = harness::readFile(path);
+  const std::vector<std::uint8_t> bytes(file.begin(), file.end());
   ASSERT_GE(bytes.size(), 18u);
   auto u32 = [&](std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;

@@ -12,6 +12,7 @@
 // stops the animation, h or ? prints the help, ESC or q ends the example.
 #include "common/exit_key_handler.h"
 #include "common/ortho_reshape.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -28,10 +29,6 @@ GLfloat rotationAxis[3] = {1.0f, 0.0f, 0.0f};
 GLenum sphereShadeModel = GL_SMOOTH;
 GLenum cylinderShadeModel = GL_FLAT;
 GLfloat lightPosition[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional; x is 1 (right) or -1 (left)
-
-const char* onOff(bool on) {
-  return on ? "On" : "Off";
-}
 
 const char* shadeModelName(GLenum model) {
   return model == GL_SMOOTH ? "GL_SMOOTH" : "GL_FLAT";

@@ -8,6 +8,7 @@
 // Keys: t or T swaps the drawing order; h or ? prints the help; ESC, q or Q
 // end the example.
 #include "common/exit_key_handler.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -58,10 +59,6 @@ void reshape(int w, int h) {
     gluOrtho2D(0.0, 1.0, 0.0, static_cast<GLdouble>(h) / static_cast<GLdouble>(w));
   else
     gluOrtho2D(0.0, static_cast<GLdouble>(w) / static_cast<GLdouble>(h), 0.0, 1.0);
-}
-
-const char* yesNo(int flag) {
-  return flag ? "Yes" : "No";
 }
 
 void printHelp() {

@@ -13,6 +13,7 @@
 #include "common/exit_key_handler.h"
 #include "common/frame_throttle.h"
 #include "common/ortho2d_reshape.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -37,7 +38,7 @@ void display() {
 // Draws at once rather than posting a redisplay, at most once per stepDelay ms
 // (every call when the delay is 0).
 void animate() {
-  if (stepDelay != 0 && !frameStepDue(stepDelay))
+  if (!throttledStepDue(stepDelay))
     return;
   rotAngle = turnedLineAngle(rotAngle, 1.0f);
   display();
@@ -46,10 +47,6 @@ void animate() {
 void stopAnimation() {
   glutIdleFunc(nullptr);
   animating = false;
-}
-
-const char* onOff(bool value) {
-  return value ? "On" : "Off";
 }
 
 void printHelp() {

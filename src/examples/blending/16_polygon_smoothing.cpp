@@ -12,6 +12,7 @@
 // the example.
 #include "common/exit_key_handler.h"
 #include "common/field_of_view_reshape.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -99,7 +100,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
   case 't':
   case 'T':
     polySmooth = !polySmooth;
-    std::printf("polySmooth is %s\n", polySmooth ? "On" : "Off");
+    std::printf("polySmooth is %s\n", onOff(polySmooth));
     glutPostRedisplay();
     break;
   default: break;

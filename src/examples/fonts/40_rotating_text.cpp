@@ -120,7 +120,7 @@ void display() {
 
 void idle() {
   // A wait of 0 turns the pacing off: every idle call is a step.
-  if (ms_wait != 0 && !frameStepDue(ms_wait))
+  if (!throttledStepDue(ms_wait))
     return;
   countCalendarFrame(frameCount, framesPerSecond, lastSecond);
   textAngle += 4.0f;

@@ -11,6 +11,7 @@
 // x/X the plane x = 0, r/R defaults, a/A animation on or off, + and - double or
 // halve the turn per frame, h or ? help; ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 #include "stripe_texels.h"
 
@@ -29,10 +30,6 @@ GLfloat zeroCoefficients[4] = {1.0f, 0.0f, 0.0f, 0.0f};
 GLfloat slantedCoefficients[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 GLfloat* currentCoefficients = zeroCoefficients;
 GLenum planeName = GL_OBJECT_PLANE;
-
-const char* onOff(bool on) {
-  return on ? "On" : "Off";
-}
 
 void printHelp() {
   std::printf(" h/?    - this help.\n");

@@ -11,6 +11,7 @@
 #include "common/exit_key_handler.h"
 #include "common/ortho_reshape.h"
 #include "common/solid_sphere_display.h"
+#include "common/state_words.h"
 #include "examples/lighting/light_walk.h"
 #include "launcher/examples.h"
 
@@ -65,7 +66,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
   case '?': printHelp(); break;
   case 'a':
     animateLight = !animateLight;
-    std::printf("a - toggle animation (now %s)\n", animateLight ? "On" : "Off");
+    std::printf("a - toggle animation (now %s)\n", onOff(animateLight));
     break;
   case 'l': moveLight(keyStep, true); break;
   default: break;

@@ -11,6 +11,7 @@
 #include "common/exit_key_handler.h"
 #include "common/field_of_view_reshape.h"
 #include "common/frame_throttle.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -67,10 +68,6 @@ void continuousStep() {
     return;
   spin = (spin + continuousTurn) % 360;
   display();
-}
-
-const char* trueFalse(bool value) {
-  return value ? "true" : "false";
 }
 
 void printHelp() {

@@ -15,6 +15,7 @@
 #include "common/calendar_frame_counter.h"
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
+#include "common/state_words.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -45,7 +46,7 @@ std::array<char, 16> counterText = {};
 void printHelp() {
   std::printf(" h (?)  - this help.\n");
   std::printf(" t      - change font (cycle=%s)\n", bitmapFontName(currentFont));
-  std::printf(" s      - toggle use bitmap string (%s)\n", useBitmapString ? "on" : "off");
+  std::printf(" s      - toggle use bitmap string (%s)\n", lowerOnOff(useBitmapString));
   std::printf(" ESC    - exit.\n");
 }
 

@@ -160,7 +160,7 @@ void special(int key, int /*x*/, int /*y*/) {
 
 void idle() {
   // A delay of 0 skips the throttle altogether: every idle call is a step.
-  if (spinDelay != 0 && !frameStepDue(spinDelay))
+  if (!throttledStepDue(spinDelay))
     return;
   if (spinLeft || spinRight)
     glutPostRedisplay();

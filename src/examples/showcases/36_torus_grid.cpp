@@ -13,6 +13,7 @@
 // h help, ESC, q or Q end the example.
 // Arguments: any number of switches beginning with "-f" (accepted, no effect).
 #include "common/calendar_frame_counter.h"
+#include "common/state_words.h"
 #include "examples/showcases/torus_surfaces.h"
 #include "launcher/examples.h"
 
@@ -76,25 +77,16 @@ void setMaterials(const Materials& m) {
   glMaterialfv(GL_BACK, GL_AMBIENT, m.backAmbient);
 }
 
-// The help shows flags in lower case, the key messages capitalised.
-const char* helpWord(int flag) {
-  return flag ? "on" : "off";
-}
-
-const char* messageWord(int flag) {
-  return flag ? "On" : "Off";
-}
-
 void printHelp() {
   std::printf(" h  - this help.\n");
   std::printf(" F  - increase factor (%f).\n", factor);
   std::printf(" f  - decrease factor (%f).\n", factor);
   std::printf(" B  - increase bias   (%f).\n", bias);
   std::printf(" b  - decrease bias   (%f).\n", bias);
-  std::printf(" g  - toggle show grid.  (%s).\n", helpWord(showGrid));
-  std::printf(" n  - toggle useglunrubs (%s).\n", helpWord(useglunrubs));
-  std::printf(" s  - toggle smooth      (%s).\n", helpWord(smooth));
-  std::printf(" t  - toggle show surf.  (%s).\n", helpWord(showSurface));
+  std::printf(" g  - toggle show grid.  (%s).\n", lowerOnOff(showGrid));
+  std::printf(" n  - toggle useglunrubs (%s).\n", lowerOnOff(useglunrubs));
+  std::printf(" s  - toggle smooth      (%s).\n", lowerOnOff(smooth));
+  std::printf(" t  - toggle show surf.  (%s).\n", lowerOnOff(showSurface));
   std::printf(" u  - decrease usegments.(%d).\n", usegments);
   std::printf(" U  - increase usegments.(%d).\n", usegments);
   std::printf(" v  - decrease vsegments.(%d).\n", vsegments);
@@ -287,20 +279,20 @@ void handleKey(int key) {
     break;
   case 'g':
     showGrid = !showGrid;
-    std::printf("g - show grid %s\n", messageWord(showGrid));
+    std::printf("g - show grid %s\n", onOff(showGrid));
     break;
   case 'n':
     useglunrubs = !useglunrubs;
-    std::printf("n - use glu nurds %s\n", messageWord(useglunrubs));
+    std::printf("n - use glu nurds %s\n", onOff(useglunrubs));
     break;
   case 's':
     smooth = !smooth;
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
-    std::printf("s - smooth %s\n", messageWord(smooth));
+    std::printf("s - smooth %s\n", onOff(smooth));
     break;
   case 't':
     showSurface = !showSurface;
-    std::printf("t - show surface %s\n", messageWord(showSurface));
+    std::printf("t - show surface %s\n", onOff(showSurface));
     break;
   case 'u':
     usegments = std::max(usegments - 1, 1);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -43,6 +45,15 @@ pid_t windowPid(::Window id) {
   return pid;
 }
 
+// What waitpid reported, as the tests read it.
+ExitStatus exitStatusOf(int raw) {
+  ExitStatus status;
+  status.exited = WIFEXITED(raw);
+  status.code = status.exited ? WEXITSTATUS(raw) : -1;
+  status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  return status;
+}
+
 void drain(int fd, std::string& into) {
   if (fd < 0)
     return;
@@ -66,6 +77,11 @@ int occurrences(std::string_view haystack, std::string_view needle) {
        at = haystack.find(needle, at + needle.size()))
     ++n;
   return n;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string makeTestDirectory(const std::string& name) {
@@ -164,11 +180,7 @@ void App::pump() {
   if (!status_ && pid_ > 0) {
     int raw = 0;
     if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-      ExitStatus s;
-      s.exited = WIFEXITED(raw);
-      s.code = s.exited ? WEXITSTATUS(raw) : -1;
-      s.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-      status_ = s;
+      status_ = exitStatusOf(raw);
       // Whatever it wrote last is in the pipes now.
       drain(outFd_, out_);
       drain(errFd_, err_);
@@ -282,11 +294,7 @@ void App::kill(int signal) {
   ::kill(pid_, signal);
   int raw = 0;
   if (waitpid(pid_, &raw, 0) == pid_) {
-    ExitStatus s;
-    s.exited = WIFEXITED(raw);
-    s.code = s.exited ? WEXITSTATUS(raw) : -1;
-    s.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-    status_ = s;
+    status_ = exitStatusOf(raw);
   }
   drain(outFd_, out_);
   drain(errFd_, err_);

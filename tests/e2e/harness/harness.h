@@ -107,6 +107,10 @@ public:
   }
   std::optional<Rect> boundsIf(const std::function<bool(Rgb)>& test, Rect where) const;
 
+  // Pixels that differ from `other` (a picture of the same size) in `where`.
+  int differingPixels(const Image& other) const { return differingPixels(other, area()); }
+  int differingPixels(const Image& other, Rect where) const;
+
   bool operator==(const Image& other) const;
   bool operator!=(const Image& other) const { return !(*this == other); }
 
@@ -299,6 +303,9 @@ private:
 
 // Counts the occurrences of `needle` in `haystack`.
 int occurrences(std::string_view haystack, std::string_view needle);
+
+// The whole file at `path`, byte for byte; empty when it cannot be read.
+std::string readFile(const std::string& path);
 
 // A fresh, empty directory for one test under the build tree.
 std::string makeTestDirectory(const std::string& name);

@@ -80,6 +80,16 @@ std::optional<Rect> Image::boundsIf(const std::function<bool(Rgb)>& test, Rect w
   return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+int Image::differingPixels(const Image& other, Rect where) const {
+  const Rect r = clip(where, width_, height_);
+  int n = 0;
+  for (int y = r.y; y < r.bottom(); ++y)
+    for (int x = r.x; x < r.right(); ++x)
+      if (at(x, y) != other.at(x, y))
+        ++n;
+  return n;
+}
+
 bool Image::operator==(const Image& other) const {
   return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
 }

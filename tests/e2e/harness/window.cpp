@@ -87,6 +87,23 @@ void fakeKey(KeySym sym, bool down) {
   XSync(display(), False);
 }
 
+// Presses and releases the key of `sym` in the window under the pointer, with
+// Shift where the keyboard map needs it and Control when asked.
+void pressKey(KeySym sym, bool control) {
+  const auto [code, shift] = keyFor(sym);
+  if (control)
+    fakeKey(XK_Control_L, true);
+  if (shift)
+    fakeKey(XK_Shift_L, true);
+  XTestFakeKeyEvent(display(), code, True, CurrentTime);
+  XTestFakeKeyEvent(display(), code, False, CurrentTime);
+  XSync(display(), False);
+  if (shift)
+    fakeKey(XK_Shift_L, false);
+  if (control)
+    fakeKey(XK_Control_L, false);
+}
+
 } // namespace
 
 std::string Window::title() const {
@@ -285,18 +302,7 @@ void Window::key(char byte) const {
     }
   }
   movePointerInside();
-  const auto [code, shift] = keyFor(sym);
-  if (control)
-    fakeKey(XK_Control_L, true);
-  if (shift)
-    fakeKey(XK_Shift_L, true);
-  XTestFakeKeyEvent(display(), code, True, CurrentTime);
-  XTestFakeKeyEvent(display(), code, False, CurrentTime);
-  XSync(display(), False);
-  if (shift)
-    fakeKey(XK_Shift_L, false);
-  if (control)
-    fakeKey(XK_Control_L, false);
+  pressKey(sym, control);
 }
 
 void Window::type(std::string_view bytes) const {
@@ -306,14 +312,7 @@ void Window::type(std::string_view bytes) const {
 
 void Window::keysym(unsigned long sym) const {
   movePointerInside();
-  const auto [code, shift] = keyFor(sym);
-  if (shift)
-    fakeKey(XK_Shift_L, true);
-  XTestFakeKeyEvent(display(), code, True, CurrentTime);
-  XTestFakeKeyEvent(display(), code, False, CurrentTime);
-  XSync(display(), False);
-  if (shift)
-    fakeKey(XK_Shift_L, false);
+  pressKey(sym, false);
 }
 
 void Window::holdKey(unsigned long sym) const {
