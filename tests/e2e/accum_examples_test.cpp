@@ -1,7 +1,7 @@
 // Examples 28 to 31 in real windows: the stencil mask, antialiasing and depth
 // of field through the accumulation buffer, and the quadric figures.
 #include "example_session.h"
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Examples 12 (two blended triangles) and 13 (an opaque sphere and an additive
 // translucent cube travelling through each other) in real windows.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lighting_example_session.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Examples 14 (smoothed lines in RGBA), 15 (smoothed lines in colour-index
 // mode) and 16 (polygon smoothing of a colour cube) in real windows.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lighting_example_session.h"
 
 #include <gtest/gtest.h>

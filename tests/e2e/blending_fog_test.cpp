@@ -1,6 +1,6 @@
 // Example 17 (five lit spheres in grey fog, with three fog equations) in a real
 // window.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lighting_example_session.h"
 
 #include <algorithm>

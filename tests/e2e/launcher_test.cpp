@@ -1,7 +1,8 @@
 // The launcher as a user meets it: exact console output and exit statuses for
 // help switches, bad example numbers and dispatch.
-#include "harness.h"
 #include "launcher.h"
+#include "test_directory.h"
+#include "xharness/harness.h"
 
 #include <cstdlib>
 #include <filesystem>

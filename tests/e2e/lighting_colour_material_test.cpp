@@ -1,6 +1,6 @@
 // Example 11 (colour material driven by mouse buttons and + and -) in a real
 // window.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lighting_example_session.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "example_session.h"
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 // Examples 9 (a directional light walking around a sphere) and 10 (a positional
 // light circling a torus) in real windows.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lighting_example_session.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Example 33 (GLUT's bitmap fonts) in a real window.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lists_support.h"
 
 #include <X11/keysym.h>

@@ -1,6 +1,6 @@
 // Examples 18 (torus list turned in the modelview matrix) and 19 (a list
 // that moves the current matrix) in real windows.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lists_support.h"
 
 #include <X11/keysym.h>

@@ -1,5 +1,5 @@
 // Examples 20 (stroked font) and 21 (raster font) in real windows.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lists_support.h"
 
 #include <X11/keysym.h>

@@ -3,7 +3,7 @@
 
 #include "common/raster_font.h"
 #include "example_session.h"
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 

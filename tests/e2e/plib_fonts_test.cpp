@@ -1,6 +1,6 @@
 // Example 32 (texture fonts through PLIB, and the raster font view) in a real
 // window, with the fonts the build generates.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "lists_support.h"
 
 #include <X11/keysym.h>

@@ -1,6 +1,6 @@
 // Examples 2 (projected cube) and 3 (clipped sphere) in real windows.
 #include "example_session.h"
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

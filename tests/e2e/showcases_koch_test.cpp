@@ -1,6 +1,6 @@
 // Example 34, the Koch snowflake, in a real window: corners placed by clicks,
 // the snowflake's bumps, the spin on the arrow keys and the overlay colours.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "showcases_support.h"
 
 #include <X11/keysym.h>

@@ -1,6 +1,6 @@
 // Example 35, the polar view, in a real window: the help through the console
 // log, the three angles on the mouse buttons, the wheel and the reset key.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "showcases_support.h"
 
 #include <X11/keysym.h>

@@ -1,7 +1,7 @@
 // Example 36, the surface grid on a torus, in a real window: start-up output,
 // both renderers, the keys and the menu, the square window, drag and spin,
 // and the argument rule.
-#include "harness.h"
+#include "xharness/harness.h"
 #include "showcases_support.h"
 
 #include <X11/keysym.h>

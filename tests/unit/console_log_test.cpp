@@ -2,7 +2,7 @@
 // log file. Every case uses a log of its own whose console is a recording
 // stream, so the order of file and console writes can be checked.
 #include "common/console_log.h"
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <filesystem>
 #include <fstream>

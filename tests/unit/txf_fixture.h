@@ -2,8 +2,9 @@
 // byte order, and a GL context on the tests' own X server.
 #pragma once
 
-#include "harness.h"
+#include "test_directory.h"
 #include "txf/txf.h"
+#include "xharness/harness.h"
 
 #include <GL/freeglut.h>
 #include <cstdint>

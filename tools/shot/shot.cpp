@@ -6,7 +6,7 @@
 // first frame drawn into its window and saves that window as a PNG, then ends
 // the program with ESC. The program's console output is shown when it ends,
 // and its exit status is returned (128 + the signal number if a signal ended it).
-#include "harness.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <cstdio>

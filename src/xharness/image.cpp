@@ -1,13 +1,11 @@
-// Pictures: colour lookups, counting, bounding boxes and PNG output.
+// Pictures: colour lookups, counting, bounding boxes, and PNG files through libpng.
 #include "harness.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include <zlib.h>
+#include <png.h>
 
 namespace harness {
 
@@ -94,61 +92,41 @@ bool Image::operator==(const Image& other) const {
   return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
 }
 
-namespace {
-
-void putBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-// One PNG chunk: length, type, data, and the CRC of type and data.
-void putChunk(std::vector<unsigned char>& out, const char* type,
-              const std::vector<unsigned char>& data) {
-  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(data.size() + 4));
-  putBigEndian(out, static_cast<std::uint32_t>(crc));
-}
-
-} // namespace
-
 bool Image::savePng(const std::string& path) const {
   if (empty())
     return false;
-  // Each row: filter type 0 (none), then R, G, B per pixel.
-  std::vector<unsigned char> raw;
-  raw.reserve(static_cast<std::size_t>(height_) * (1 + 3 * width_));
-  for (int y = 0; y < height_; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < width_; ++x) {
-      const Rgb c = at(x, y);
-      raw.push_back(static_cast<unsigned char>(c.r));
-      raw.push_back(static_cast<unsigned char>(c.g));
-      raw.push_back(static_cast<unsigned char>(c.b));
-    }
+  std::vector<png_byte> rgb;
+  rgb.reserve(pixels_.size() * 3);
+  for (const Rgb& c : pixels_)
+    rgb.insert(rgb.end(), {static_cast<png_byte>(c.r), static_cast<png_byte>(c.g),
+                           static_cast<png_byte>(c.b)});
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width_);
+  png.height = static_cast<png_uint_32>(height_);
+  png.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr);
+  png_image_free(&png);
+  return written;
+}
+
+std::optional<Image> Image::loadPng(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    return std::nullopt;
+  // Whatever the file holds (grey, palette, alpha, 16 bits) is read as 8-bit
+  // RGB; alpha is composed over black.
+  png.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
-    return false;
-  packed.resize(packedSize);
-
-  std::vector<unsigned char> header;
-  putBigEndian(header, static_cast<std::uint32_t>(width_));
-  putBigEndian(header, static_cast<std::uint32_t>(height_));
-  header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, deflate, no filter, no interlace
-
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  putChunk(png, "IHDR", header);
-  putChunk(png, "IDAT", packed);
-  putChunk(png, "IEND", {});
-
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file)
-    return false;
-  return std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
+  std::vector<Rgb> pixels(static_cast<std::size_t>(png.width) * png.height);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+  return Image(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
 }
 
 } // namespace harness

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/prctl.h>
@@ -82,18 +81,6 @@ int occurrences(std::string_view haystack, std::string_view needle) {
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string makeTestDirectory(const std::string& name) {
-#ifdef GLTOUR_TEST_TMP
-  const std::filesystem::path base = GLTOUR_TEST_TMP;
-#else
-  const std::filesystem::path base = std::filesystem::temp_directory_path() / "gltour-tests";
-#endif
-  const auto path = base / name;
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-  return path.string();
 }
 
 std::string describe(const ExitStatus& status) {

@@ -1,5 +1,6 @@
-// The window test harness: runs gltour against a private X server and drives it
-// the way a user would.
+// The X window harness: runs gltour (or any X program) against a private X
+// server and drives it the way a user would. The window tests and the tools
+// (the screenshot runner, the gallery) are built on it.
 //
 //  - XServer starts its own Xvfb (24-bit screen, no TCP) the first time a test
 //    needs one, and stops it when the test process ends.
@@ -116,6 +117,9 @@ public:
 
   // Writes an 8-bit RGB PNG; false when the file cannot be written.
   bool savePng(const std::string& path) const;
+  // Reads a PNG of any colour type as 8-bit RGB; none when the file cannot be
+  // read or is not a PNG.
+  static std::optional<Image> loadPng(const std::string& path);
 
 private:
   int width_ = 0, height_ = 0;
@@ -306,8 +310,5 @@ int occurrences(std::string_view haystack, std::string_view needle);
 
 // The whole file at `path`, byte for byte; empty when it cannot be read.
 std::string readFile(const std::string& path);
-
-// A fresh, empty directory for one test under the build tree.
-std::string makeTestDirectory(const std::string& name);
 
 } // namespace harness

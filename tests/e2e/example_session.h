@@ -3,7 +3,8 @@
 // drawing.
 #pragma once
 
-#include "harness.h"
+#include "test_directory.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 
