@@ -1,0 +1,41 @@
+// Taking a picture of a program's window where there is no display: the piece
+// the gallery is made of, and the screenshot runner's way of working.
+//
+// The program already runs on the harness's private X server. snapshot::take
+// waits for the first frame of its window, lets the caller drive the window
+// and choose the picture, writes that picture as a PNG and ends the program
+// with ESC, stopping it when ESC does not end it.
+#pragma once
+
+#include "xharness/harness.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace snapshot {
+
+using harness::Milliseconds;
+
+constexpr Milliseconds startTimeout{30000};
+constexpr Milliseconds exitTimeout{10000};
+
+// Drives the window as far as the picture needs and returns it; none when the
+// window did not get there (the reason goes to `failure`).
+using Prepare = std::function<std::optional<harness::Image>(
+    harness::App& app, const harness::Window& window, std::string& failure)>;
+
+struct Outcome {
+  bool windowShown = false;   // a first frame was drawn
+  bool saved = false;         // the picture is written
+  bool endedOnEscape = false; // false: it had to be stopped, or had ended already
+  std::string failure;        // why there is no picture, when there is none
+  harness::ExitStatus status;
+};
+
+Outcome take(harness::App& app, const std::string& picturePath, const Prepare& prepare);
+
+// The exit status as a shell reports it: the code, or 128 + the signal number.
+int shellStatus(const harness::ExitStatus& status);
+
+} // namespace snapshot
