@@ -44,6 +44,7 @@ struct Step {
   char byte = 0;
   unsigned long sym = 0;
   int times = 1;
+  int moves = 8; // pointer moves of a drag
   std::string_view printed;
   bool redraws = true;
 };
@@ -66,7 +67,7 @@ constexpr Step quietClick(int button, int x, int y) {
   return step;
 }
 
-constexpr Step drag(int button, int fromX, int fromY, int toX, int toY) {
+constexpr Step drag(int button, int fromX, int fromY, int toX, int toY, int moves = 8) {
   Step step;
   step.action = Action::drag;
   step.button = button;
@@ -74,6 +75,7 @@ constexpr Step drag(int button, int fromX, int fromY, int toX, int toY) {
   step.y = fromY;
   step.toX = toX;
   step.toY = toY;
+  step.moves = moves;
   return step;
 }
 
@@ -110,20 +112,20 @@ constexpr std::array<Picture, 40> pictures{{
     {3, "the clipped quarter sphere"},
     {4, "sun and planet"},
     {5, "the rotating triangle, coloured red by F1", {special(XK_F1)}},
-    {6, "the arm bent at shoulder and elbow", {key('s', 6), key('e', 9)}},
+    {6, "the arm bent at shoulder and elbow", {key('s', 2), key('e', 8)}},
     {7,
      "three clicks unprojected, the latest in yellow",
      {click(1, 60, 80, 1, "World coords at z=1.0"), click(1, 250, 250, 1, "World coords at z=1.0"),
       click(1, 430, 400, 1, "World coords at z=1.0")}},
     {8, "the smooth-shaded triangle"},
     {9, "the sphere under the moving light"},
-    {10, "the light moved by three clicks", {click(1, 250, 250, 3)}},
+    {10, "the light moved by two clicks", {click(1, 250, 250, 2)}},
     {11,
      "the colour material after red and blue shifts",
      {click(1, 250, 250, 4, "RED shift..."), click(3, 250, 250, 2, "BLUE shift...")}},
     {12, "the blended triangles"},
     {13, "sphere and translucent cube"},
-    {14, "the antialiased lines, widened by 3", {key('3')}},
+    {14, "the antialiased lines, turned by r", {key('r', 1, "r - increase rotAngle")}},
     {15, "the colour-index lines"},
     {16, "the smoothed cube"},
     {17, "the fogged spheres"},
@@ -133,7 +135,7 @@ constexpr std::array<Picture, 40> pictures{{
     {21, "the raster font"},
     {22,
      "copies zoomed by 1.5 dragged over the window",
-     {key('z', 1, "zoomFactor is now"), drag(1, 100, 130, 200, 60)}},
+     {key('z', 1, "zoomFactor is now"), drag(1, 40, 190, 150, 20, 3)}},
     {23, "the checkerboard texture"},
     {24, "the texture with its sub-image", {key('s')}},
     {25, "the mipmap levels"},
@@ -151,11 +153,11 @@ constexpr std::array<Picture, 40> pictures{{
       click(1, 520, 400, 1, kochClick)}},
     {35,
      "the globe turned in azimuth and incidence",
-     {drag(1, 250, 300, 330, 300), drag(2, 300, 250, 300, 310)}},
+     {drag(1, 250, 300, 290, 300), drag(2, 300, 250, 300, 220)}},
     {36, "the torus turned by a drag", {drag(1, 200, 300, 260, 220), quietClick(1, 260, 220)}},
     {37, "the bitmap text"},
     {38, "the glyph image of Times-Roman.txf"},
-    {39, "the text cube turned by a drag", {drag(1, 200, 200, 260, 200)}},
+    {39, "the text cube turned by a drag", {drag(1, 150, 200, 250, 200)}},
     {40, "the turning texture-font text"},
 }};
 
@@ -171,7 +173,9 @@ void give(const Window& window, const Step& step) {
   switch (step.action) {
   case Action::none: break;
   case Action::click: window.click(step.button, step.x, step.y); break;
-  case Action::drag: window.drag(step.button, step.x, step.y, step.toX, step.toY); break;
+  case Action::drag:
+    window.drag(step.button, step.x, step.y, step.toX, step.toY, step.moves);
+    break;
   case Action::key: window.key(step.byte); break;
   case Action::keysym: window.keysym(step.sym); break;
   }
