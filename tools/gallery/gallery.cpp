@@ -107,7 +107,7 @@ struct Picture {
 constexpr std::string_view kochClick = "pos x:";
 
 constexpr std::array<Picture, 40> pictures{{
-    {1, "the line-stipple chart"},
+    {1, "the polygon-stipple chart"},
     {2, "the wire cube"},
     {3, "the clipped quarter sphere"},
     {4, "sun and planet"},
