@@ -50,49 +50,24 @@ struct Step {
 };
 
 constexpr Step click(int button, int x, int y, int times = 1, std::string_view printed = {}) {
-  Step step;
-  step.action = Action::click;
-  step.button = button;
-  step.x = x;
-  step.y = y;
-  step.times = times;
-  step.printed = printed;
-  return step;
+  return {Action::click, button, x, y, x, y, 0, 0, times, 0, printed, true};
 }
 
 // A click that only stops something, with nothing new to draw.
 constexpr Step quietClick(int button, int x, int y) {
-  Step step = click(button, x, y);
-  step.redraws = false;
-  return step;
+  return {Action::click, button, x, y, x, y, 0, 0, 1, 0, {}, false};
 }
 
 constexpr Step drag(int button, int fromX, int fromY, int toX, int toY, int moves = 8) {
-  Step step;
-  step.action = Action::drag;
-  step.button = button;
-  step.x = fromX;
-  step.y = fromY;
-  step.toX = toX;
-  step.toY = toY;
-  step.moves = moves;
-  return step;
+  return {Action::drag, button, fromX, fromY, toX, toY, 0, 0, 1, moves, {}, true};
 }
 
 constexpr Step key(char byte, int times = 1, std::string_view printed = {}) {
-  Step step;
-  step.action = Action::key;
-  step.byte = byte;
-  step.times = times;
-  step.printed = printed;
-  return step;
+  return {Action::key, 0, 0, 0, 0, 0, byte, 0, times, 0, printed, true};
 }
 
 constexpr Step special(unsigned long sym) {
-  Step step;
-  step.action = Action::keysym;
-  step.sym = sym;
-  return step;
+  return {Action::keysym, 0, 0, 0, 0, 0, 0, sym, 1, 0, {}, true};
 }
 
 constexpr int maxSteps = 4;
