@@ -6,10 +6,10 @@
 #include <unistd.h>
 #include <vector>
 
-// The fonts of an installed gltour, relative to the directory of its
-// executable; the build sets it from its install directories.
+// GLTOUR_INSTALLED_FONT_DIR: the fonts of an installed gltour, relative to the
+// directory of its executable, as the build's install directories place them.
 #ifndef GLTOUR_INSTALLED_FONT_DIR
-#define GLTOUR_INSTALLED_FONT_DIR "../share/gltour/fonts"
+#error "GLTOUR_INSTALLED_FONT_DIR must be defined by the build"
 #endif
 
 namespace {
