@@ -22,6 +22,13 @@
 // any number of measuring and drawing calls with GL_TEXTURE_2D enabled and the
 // font's texture bound; releaseTxfFont when done. Everything runs on the one
 // thread that owns the GL context.
+//
+// Reading and measuring need no GL context: a program that only lays text out
+// can use the library without a window.
+//
+// Installed, this header is <gltour/txf.h>; programs link the static library
+// through the CMake package (find_package(gltour-txf), target gltour::txf) or
+// the pkg-config module gltour-txf, which bring in GL and GLU with it.
 #pragma once
 
 #include <GL/gl.h>

@@ -1,6 +1,7 @@
 // Example 37: "Hello World" in yellow from a TXF or an F0 "arialfont.txf",
 // and the thrown messages of the files it cannot use.
 #include "fonts_support.h"
+#include "gltour_copy.h"
 #include "txf/txf.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,8 @@ TEST(FontProbe, FilesItCannotUseEndWithTheThrownMessage) {
     SCOPED_TRACE(c.what);
     const std::string directory = fontDirectory("unusable");
     c.make(directory);
-    auto app = App::start({"37"}, {directory, true, {}});
+    // A copy without fonts of its own: "no file" means none anywhere.
+    auto app = App::startProgram({copyOfGltour(directory), "37"}, {directory, true, {}});
     const ExitStatus status = app->waitForExit();
     EXPECT_TRUE(status.exited && status.code == 1) << describe(status);
     const std::string output = app->output();

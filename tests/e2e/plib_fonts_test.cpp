@@ -1,7 +1,8 @@
 // Example 32 (texture fonts through PLIB, and the raster font view) in a real
 // window, with the fonts the build generates.
-#include "xharness/harness.h"
+#include "gltour_copy.h"
 #include "lists_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -155,7 +156,8 @@ TEST(PlibFontFiles, AMissingFontEndsTheExample) {
       std::ofstream(directory + "/" + c.present).put('\0');
     LaunchOptions options;
     options.workingDirectory = directory;
-    auto app = App::start({"32"}, options);
+    // A copy without fonts of its own, so that the missing font is nowhere.
+    auto app = App::startProgram({copyOfGltour(directory), "32"}, options);
     const ExitStatus status = app->waitForExit();
     EXPECT_TRUE(status.exited) << describe(status);
     EXPECT_EQ(status.code, 1);

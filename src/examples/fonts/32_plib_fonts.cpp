@@ -1,6 +1,6 @@
 // Example 32: texture-font text through PLIB's font library.
 //
-// Two TXF fonts from the working directory, "Courier.txf" and
+// Two TXF fonts found by name (common/font_path.h), "Courier.txf" and
 // "Times-Roman.txf", become PLIB fntTexFont objects: each reads its file and
 // makes a texture of the glyph image. An fntRenderer is a text cursor with a
 // font and a point size; every string it puts is a row of textured quads,
@@ -15,6 +15,7 @@
 // h or ? print the help; ESC, q or Q end the example.
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
+#include "common/font_path.h"
 #include "common/raster_font.h"
 #include "launcher/examples.h"
 
@@ -61,7 +62,7 @@ void printHelp() {
 // both files are looked for first and a missing one ends the example.
 void loadFonts() {
   for (const char* fileName : {courierFileName, timesFileName}) {
-    if (std::FILE* file = std::fopen(fileName, "rb")) {
+    if (std::FILE* file = std::fopen(findFontFile(fileName).c_str(), "rb")) {
       std::fclose(file);
       continue;
     }
@@ -72,8 +73,8 @@ void loadFonts() {
     std::exit(1);
   }
   // The fonts make their textures at once: the window's context must exist.
-  courierFont = new fntTexFont(courierFileName);
-  timesFont = new fntTexFont(timesFileName);
+  courierFont = new fntTexFont(findFontFile(courierFileName).c_str());
+  timesFont = new fntTexFont(findFontFile(timesFileName).c_str());
   courierText.setFont(courierFont);
   courierText.setPointSize(pointSize);
   timesText.setFont(timesFont);

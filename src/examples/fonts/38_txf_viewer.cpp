@@ -12,6 +12,7 @@
 // Mouse: drag with the left button to move the picture; a resize centres it.
 // Keys: ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
+#include "common/font_path.h"
 #include "frame_end.h"
 #include "launcher/examples.h"
 #include "txf/txf.h"
@@ -95,7 +96,7 @@ int main_textfont01(int argc, char** argv) {
   }
 
   printf("Loading font file [%s]\n", fontFile);
-  font = readTxfFile(fontFile);
+  font = readTxfFile(findFontFile(fontFile).c_str());
   if (font == nullptr) {
     fprintf(stderr, "Problem loading %s\n", fontFile);
     exit(1);

@@ -13,6 +13,7 @@
 // or Q end the example. Mouse: the right button opens the menu.
 #include "common/calendar_frame_counter.h"
 #include "common/exit_key_handler.h"
+#include "common/font_path.h"
 #include "common/frame_throttle.h"
 #include "frame_end.h"
 #include "glyph_edges.h"
@@ -207,7 +208,7 @@ int main_tex03(int argc, char** argv) {
       fontFile = argv[i];
   }
 
-  font = readTxfFile(fontFile);
+  font = readTxfFile(findFontFile(fontFile).c_str());
   if (font == nullptr) {
     fprintf(stderr, "Problem loading %s\n", fontFile);
     exit(1);

@@ -1,0 +1,56 @@
+# Installs the build into a scratch prefix, then builds the consumer program
+# against it twice, through find_package and through pkg-config, and runs both.
+# Each must print a measured line, and both the same one.
+#
+# Variables: BUILD_DIR (the build to install), CONSUMER_DIR, WORK_DIR (wiped
+# first), CXX (the compiler), PKG_CONFIG, LIBDIR (the install libdir).
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+# Runs a command; its standard output lands in `output`, and a failure ends
+# the test with everything the command printed.
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command}: ${status}\n${out}${err}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(measured_line
+    "^\"Hello, world\" in Times-Roman.txf: [1-9][0-9]* texels wide, ascent [1-9][0-9]*, descent [0-9]+\n$")
+function(check_measured how)
+  if(NOT output MATCHES "${measured_line}")
+    message(FATAL_ERROR "the consumer built through ${how} printed: ${output}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+# find_package, with the scratch prefix as the only place to look beyond the system.
+run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-build
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(NOT output MATCHES "gltour-txf [0-9.]+ in ${prefix}/")
+  message(FATAL_ERROR "find_package found another gltour-txf:\n${output}")
+endif()
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
+run(${WORK_DIR}/cmake-build/measure_text)
+check_measured(find_package)
+set(through_cmake "${output}")
+
+# pkg-config, on a compiler command line.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(${PKG_CONFIG} --cflags --libs gltour-txf)
+separate_arguments(flags UNIX_COMMAND "${output}")
+run(${PKG_CONFIG} --variable=fontdir gltour-txf)
+string(STRIP "${output}" font_dir)
+run(${CXX} -Wall -Wextra -Werror "-DGLTOUR_FONT_DIR=\"${font_dir}\""
+    ${CONSUMER_DIR}/measure_text.cpp ${flags} -o ${WORK_DIR}/measure_text)
+run(${WORK_DIR}/measure_text)
+check_measured(pkg-config)
+
+if(NOT output STREQUAL through_cmake)
+  message(FATAL_ERROR "find_package build: ${through_cmake}pkg-config build: ${output}")
+endif()
