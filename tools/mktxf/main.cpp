@@ -29,7 +29,7 @@ const char* const usage =
     "                           instead of coverage: 128 on it, more inside, less outside,\n"
     "                           for text cut by an alpha test at 0.5 that stays sharp\n"
     "                           when magnified\n"
-    "      --spread TEXELS      how far the distances reach each way, 2 to 32 (default 4);\n"
+    "      --spread TEXELS      how far the distances reach each way, 2 to 32 (default 8);\n"
     "                           glyph rectangles grow by as much on every side\n"
     "  -e, --byte-order native|swapped\n"
     "                           byte order of the TXF numbers (default native)\n"
@@ -51,7 +51,7 @@ struct Options {
   bool strict = false;
 };
 
-constexpr int defaultSpread = 4;
+constexpr int defaultSpread = 8;
 
 // Glyph record fields of the TXF format: width and height are unsigned bytes,
 // offsets and advance signed ones; image positions are signed 16-bit.
