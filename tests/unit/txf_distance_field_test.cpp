@@ -6,7 +6,6 @@
 // than a coverage font of the same size.
 #include "txf_fixture.h"
 
-#include <GL/glu.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,9 +20,10 @@ namespace {
 
 constexpr int fontSize = 15;
 constexpr int magnification = 8;
+constexpr int defaultSpread = 8; // mktxf's, without --spread
 constexpr int canvasSize = 400;
 // Where every glyph's pen position lies, in window pixels from the lower left:
-// room for a spread of 8 texels below and left of the largest glyph.
+// room for the default spread below and left of the largest glyph.
 constexpr int originX = 96, originY = 112;
 const char* const fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -99,21 +99,7 @@ FontPtr makeFont(const std::string& options, const std::string& name) {
 // The font's texture, magnified linearly, and a view of the window in pixels
 // with the pen at the origin and the glyph edges cut by the alpha test.
 void prepareMagnified(TxfFont& font, harness::Rgb background) {
-  useGlWindow(canvasSize, canvasSize);
-  glViewport(0, 0, canvasSize, canvasSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluOrtho2D(0, canvasSize, 0, canvasSize);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  setUpTxfTexture(&font, 0, false);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glEnable(GL_TEXTURE_2D);
+  drawInPixels(font, canvasSize, background, GL_LINEAR);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GEQUAL, 0.5f);
   glTranslatef(originX, originY, 0);
@@ -233,7 +219,7 @@ TEST(TxfDistanceField, TexelsHoldSignedDistances) {
   const struct {
     const char* options;
     int spread;
-  } cases[] = {{"--distance-field", 8}, {"--distance-field --spread 3", 3}};
+  } cases[] = {{"--distance-field", defaultSpread}, {"--distance-field --spread 3", 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
     const FontPtr font = makeFont(c.options, "field.txf");
@@ -278,7 +264,6 @@ TEST(TxfDistanceField, GlyphsKeepTheirPlaceOnTheBaseline) {
   const FontPtr coverage = makeFont("", "coverage.txf");
   const FontPtr field = makeFont("--distance-field", "field.txf");
   ASSERT_TRUE(coverage && field);
-  const int spread = 8;
   EXPECT_EQ(field->ascent, coverage->ascent);
   EXPECT_EQ(field->descent, coverage->descent);
   EXPECT_EQ(field->glyphCount, coverage->glyphCount);
@@ -308,10 +293,10 @@ TEST(TxfDistanceField, GlyphsKeepTheirPlaceOnTheBaseline) {
       continue;
     }
     const Box a = ink(*coverage, c), b = ink(*field, f);
-    EXPECT_NEAR(b.left - f.xOffset, spread, 1);
-    EXPECT_NEAR(f.xOffset + f.width - 1 - b.right, spread, 1);
-    EXPECT_NEAR(b.bottom - f.yOffset, spread, 1);
-    EXPECT_NEAR(f.yOffset + f.height - 1 - b.top, spread, 1);
+    EXPECT_NEAR(b.left - f.xOffset, defaultSpread, 1);
+    EXPECT_NEAR(f.xOffset + f.width - 1 - b.right, defaultSpread, 1);
+    EXPECT_NEAR(b.bottom - f.yOffset, defaultSpread, 1);
+    EXPECT_NEAR(f.yOffset + f.height - 1 - b.top, defaultSpread, 1);
     EXPECT_NEAR(b.left, a.left, 1);
     EXPECT_NEAR(b.right, a.right, 1);
     EXPECT_NEAR(b.bottom, a.bottom, 1);
