@@ -1,8 +1,6 @@
 // The font texture and text drawing in a real GL context on the tests' Xvfb.
 #include "txf_fixture.h"
 
-#include <GL/glu.h>
-
 using namespace txf_fixture;
 
 namespace {
