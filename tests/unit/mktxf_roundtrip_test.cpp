@@ -204,6 +204,12 @@ TEST(MktxfErrors, ReportsWhatIsWrong) {
       {"--size 200 'DejaVu Sans' " + out, 1, "too large for a TXF record"},
       {"--chars 0xE000-0xE0FF 'Liberation Sans' " + out, 1, "none of the characters"},
       {"'DejaVu Sans' " + out + "/no/such/dir.txf", 1, "cannot write"},
+      {"--distance-field --image bitmap 'DejaVu Sans' " + out, 2,
+       "makes a byte image, not a bitmap"},
+      {"--distance-field --format f0 'DejaVu Sans' " + out, 2, "makes TXF fonts only"},
+      {"--spread 4 'DejaVu Sans' " + out, 2, "--spread sets the reach of --distance-field"},
+      {"--distance-field --spread 1 'DejaVu Sans' " + out, 2,
+       "the spread must be a number from 2 to 32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -7,6 +7,7 @@
 #include "xharness/harness.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -113,6 +114,28 @@ inline void useGlWindow(int width = 128, int height = 128) {
   glutInitWindowSize(width, height);
   glutCreateWindow("txf-test");
   made = true;
+}
+
+// The GL window (made `size` pixels square by useGlWindow if new) seen in
+// pixels from its lower left, its back buffer cleared to `background` and used
+// for drawing and reading, and the font's texture set up without mipmaps,
+// bound and enabled with `filter` for magnification and minification.
+inline void drawInPixels(TxfFont& font, int size, harness::Rgb background, GLint filter) {
+  useGlWindow(size, size);
+  glViewport(0, 0, size, size);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluOrtho2D(0, size, 0, size);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  setUpTxfTexture(&font, 0, false);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glEnable(GL_TEXTURE_2D);
 }
 
 } // namespace txf_fixture

@@ -1,5 +1,6 @@
 // PLIB's own TXF reader (fntTexFont) against ours, on the fonts the build
-// makes and on variants mktxf writes in the other byte order and as bitmaps.
+// makes (distance fields included) and on variants mktxf writes in the other
+// byte order and as bitmaps.
 #include "txf_fixture.h"
 
 #include <cstdio>
@@ -9,7 +10,8 @@ using namespace txf_fixture;
 
 namespace {
 
-const char* const builtFonts[] = {"Times-Roman.txf", "Courier.txf", "arialfont.txf", "default.txf"};
+const char* const builtFonts[] = {"Times-Roman.txf", "Courier.txf",         "arialfont.txf",
+                                  "default.txf",     "Times-Roman-sdf.txf", "default-sdf.txf"};
 
 // Every glyph PLIB reports agrees with our quad of the same code: the same
 // texture rectangle, and positions and advance in one common scale (PLIB

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include <cstdio>
 #include <strings.h>
 #include <sys/stat.h>
@@ -141,11 +142,25 @@ RenderedGlyph FontSource::renderMissingSymbol(int code) const {
   return glyph;
 }
 
+void FontSource::renderDistanceFields(int spread) {
+  // "sdf" renders outlines, "bsdf" bitmaps; both take the same spread.
+  for (const char* module : {"sdf", "bsdf"})
+    if (FT_Error error = FT_Property_Set(freeType_->library, module, "spread", &spread))
+      throw MktxfError(freeTypeError(
+          "FreeType's distance fields cannot spread " + std::to_string(spread) + " texels", error));
+  spread_ = spread;
+}
+
 void FontSource::renderIndex(unsigned index, int code, RenderedGlyph& glyph) const {
   FT_Face face = freeType_->face;
-  if (FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT))
+  const bool field = spread_ > 0;
+  // Hinting bends outlines to the pixel grid of this size, which a field
+  // that is meant to be magnified must not keep.
+  const FT_Int32 load = field ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+  if (FT_Error error = FT_Load_Glyph(face, index, load))
     throw MktxfError(freeTypeError("cannot load the glyph of code " + std::to_string(code), error));
-  if (FT_Error error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
+  if (FT_Error error =
+          FT_Render_Glyph(face->glyph, field ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL))
     throw MktxfError(
         freeTypeError("cannot render the glyph of code " + std::to_string(code), error));
   const FT_GlyphSlot slot = face->glyph;

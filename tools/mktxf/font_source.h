@@ -43,6 +43,12 @@ public:
   // The font's missing-character symbol (glyph index 0), given `code`.
   RenderedGlyph renderMissingSymbol(int code) const;
 
+  // From here on, glyphs are rendered unhinted by FreeType's distance-field
+  // renderer: each texel holds the signed distance from its centre to the
+  // outline, 128 on it, higher inside, reaching 0 and 255 `spread` texels out
+  // and in. The bitmap grows by `spread` on every side, its offsets with it.
+  void renderDistanceFields(int spread);
+
 private:
   void renderIndex(unsigned index, int code, RenderedGlyph& glyph) const;
 
@@ -50,4 +56,5 @@ private:
   std::unique_ptr<FreeType> freeType_;
   std::string description_;
   int ascent_ = 0, descent_ = 0;
+  int spread_ = 0; // 0: coverage
 };

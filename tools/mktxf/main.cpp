@@ -25,6 +25,12 @@ const char* const usage =
     "  -g, --gap TEXELS         empty texels around every glyph (default 2)\n"
     "  -i, --image byte|bitmap  antialiased coverage bytes, or one bit a texel (default byte)\n"
     "  -t, --threshold N        coverage 1 to 255 from which a bitmap texel is set (default 128)\n"
+    "  -d, --distance-field     a byte image of signed distances to the unhinted outline\n"
+    "                           instead of coverage: 128 on it, more inside, less outside,\n"
+    "                           for text cut by an alpha test at 0.5 that stays sharp\n"
+    "                           when magnified\n"
+    "      --spread TEXELS      how far the distances reach each way, 2 to 32 (default 8);\n"
+    "                           glyph rectangles grow by as much on every side\n"
     "  -e, --byte-order native|swapped\n"
     "                           byte order of the TXF numbers (default native)\n"
     "  -f, --format txf|f0      output format (default txf); F0 holds codes 0 to 255 and\n"
@@ -38,11 +44,14 @@ struct Options {
   int pixelSize = 32;
   std::vector<std::pair<int, int>> ranges{{32, 126}};
   int gap = 2;
+  int spread = 0; // distance-field reach; 0: coverage
   TxfOutput txf;
   bool f0 = false;
   int atlasWidth = 0, atlasHeight = 0;
   bool strict = false;
 };
+
+constexpr int defaultSpread = 8;
 
 // Glyph record fields of the TXF format: width and height are unsigned bytes,
 // offsets and advance signed ones; image positions are signed 16-bit.
@@ -90,12 +99,14 @@ std::string choice(const std::string& value, const char* what, const char* first
 }
 
 Options parseOptions(int argc, char** argv) {
-  enum { strictOption = 1000 };
+  enum { strictOption = 1000, spreadOption };
   const option longOptions[] = {{"size", required_argument, nullptr, 's'},
                                 {"chars", required_argument, nullptr, 'c'},
                                 {"gap", required_argument, nullptr, 'g'},
                                 {"image", required_argument, nullptr, 'i'},
                                 {"threshold", required_argument, nullptr, 't'},
+                                {"distance-field", no_argument, nullptr, 'd'},
+                                {"spread", required_argument, nullptr, spreadOption},
                                 {"byte-order", required_argument, nullptr, 'e'},
                                 {"format", required_argument, nullptr, 'f'},
                                 {"atlas", required_argument, nullptr, 'a'},
@@ -103,10 +114,11 @@ Options parseOptions(int argc, char** argv) {
                                 {"help", no_argument, nullptr, 'h'},
                                 {nullptr, 0, nullptr, 0}};
   Options options;
-  bool byteOrderGiven = false;
+  bool byteOrderGiven = false, distanceField = false;
+  int spread = 0;
   opterr = 0;
   int option = 0;
-  while ((option = getopt_long(argc, argv, "s:c:g:i:t:e:f:a:h", longOptions, nullptr)) != -1) {
+  while ((option = getopt_long(argc, argv, "s:c:g:i:t:de:f:a:h", longOptions, nullptr)) != -1) {
     const std::string value = optarg ? optarg : "";
     switch (option) {
     case 's': options.pixelSize = parseNumber(value, "the size", 1, 1000); break;
@@ -118,6 +130,8 @@ Options parseOptions(int argc, char** argv) {
       options.txf.swapped = choice(value, "the byte order", "native", "swapped") == "swapped";
       byteOrderGiven = true;
       break;
+    case 'd': distanceField = true; break;
+    case spreadOption: spread = parseNumber(value, "the spread", 2, 32); break;
     case 'f': options.f0 = choice(value, "the format", "txf", "f0") == "f0"; break;
     case 'a': {
       const std::size_t x = value.find('x');
@@ -141,6 +155,14 @@ Options parseOptions(int argc, char** argv) {
   options.output = argv[optind + 1];
   if (options.f0 && (options.txf.bitmap || byteOrderGiven))
     throw UsageError("F0 fonts have byte images in little-endian order only");
+  if (spread != 0 && !distanceField)
+    throw UsageError("--spread sets the reach of --distance-field, which is not given");
+  if (distanceField && options.txf.bitmap)
+    throw UsageError("--distance-field makes a byte image, not a bitmap");
+  if (distanceField && options.f0)
+    throw UsageError("--distance-field makes TXF fonts only: an F0 cell would cut the field off");
+  if (distanceField)
+    options.spread = spread != 0 ? spread : defaultSpread;
   if (options.f0) {
     for (const auto& range : options.ranges)
       if (range.second > 255)
@@ -193,7 +215,9 @@ std::string describeCodes(const std::vector<int>& codes) {
 }
 
 int run(const Options& options) {
-  const FontSource source(options.font, options.pixelSize, options.strict);
+  FontSource source(options.font, options.pixelSize, options.strict);
+  if (options.spread > 0)
+    source.renderDistanceFields(options.spread);
   std::vector<RenderedGlyph> glyphs;
   std::vector<int> missing;
   std::vector<bool> seen(65536, false);
@@ -253,10 +277,15 @@ int run(const Options& options) {
   if (options.f0)
     std::printf("  F0, %zu glyphs, line height %d%s\n", glyphs.size(),
                 source.ascent() + source.descent(), defaultGlyph.c_str());
-  else
+  else {
+    const std::string image = options.spread > 0
+                                  ? "distance-field (spread " + std::to_string(options.spread) + ")"
+                              : options.txf.bitmap ? "bitmap"
+                                                   : "byte";
     std::printf("  TXF, %zu glyphs, %s image, %s byte order, ascent %d, descent %d\n",
-                glyphs.size(), options.txf.bitmap ? "bitmap" : "byte",
-                options.txf.swapped ? "swapped" : "native", source.ascent(), source.descent());
+                glyphs.size(), image.c_str(), options.txf.swapped ? "swapped" : "native",
+                source.ascent(), source.descent());
+  }
   std::printf("  atlas %dx%d, %.1f%% filled\n", atlas.width, atlas.height, fill);
   std::printf("  missing characters: %s\n",
               missing.empty() ? "none" : describeCodes(missing).c_str());
