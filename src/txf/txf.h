@@ -160,3 +160,46 @@ void drawTxfText(const TxfFont* font, const char* text, int length);
 // ESC before any other byte is skipped alone. Each call starts in plain mode; an
 // escape cut off by the end of the text ends the text.
 void drawTxfColouredText(const TxfFont* font, const char* text, int length);
+
+// ---------------------------------------------------------------------------
+// Drawing a lot of text
+//
+// The calls below draw what the calls above draw, with one batch of quads per
+// call instead of one glBegin/glEnd and one glTranslatef per glyph. Same
+// calling order: a current GL context, GL_TEXTURE_2D enabled and the font's
+// texture bound.
+//
+// Scratch space: the quads of a call are built in space the library keeps for
+// each thread (16 bytes a corner, 64 bytes a glyph). It grows to the longest
+// text drawn on that thread so far, is reused by every later call without
+// allocating, and is freed when the thread ends; nothing is shared between
+// threads. Should it be unable to grow, the text is drawn in parts of what it
+// holds (at least 64 glyphs), to the same picture.
+
+// Draws exactly what drawTxfText draws: the same glyphs with the same case
+// fallback, a missing glyph just as fatal (the same message, then abort,
+// before anything of the text is drawn), and the current matrix left
+// translated by the sum of the advances. Costs one glyph lookup and four
+// vertex writes a character, plus one submission for the whole text.
+void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
+
+// `length` bytes of UTF-8 text, measured the way drawTxfUtf8Text draws it:
+// the sum of the advances of the glyphs it draws, in texels, and the font's
+// ascent and descent. No escape handling; never fatal.
+void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
+                        int* descent);
+
+// `length` bytes of UTF-8 text in one batch, leaving the current matrix
+// translated by the sum of the advances drawn. Codes up to U+FFFF are drawn
+// (a TXF record holds 16 bits); no escape handling. Never fatal:
+//  - an ill-formed sequence counts as one U+FFFD per maximal subpart (the
+//    Unicode and W3C practice): a lead byte C2..F4 takes the continuation
+//    bytes that still fit a well-formed sequence with it, and any other bad
+//    byte (80..BF out of place, C0, C1, F5..FF) is one U+FFFD alone. So
+//    E2 82 41 is U+FFFD 'A'; a surrogate ED A0 80 and an overlong C0 AF are
+//    one U+FFFD a byte; a sequence cut off by the end of the text is one;
+//  - a well-formed code above U+FFFF (4 bytes) is one U+FFFD;
+//  - a code without a glyph after the case fallback of findTxfQuad is drawn
+//    as the font's U+FFFD glyph, else its '?' glyph, else skipped without
+//    any advance.
+void drawTxfUtf8Text(const TxfFont* font, const char* text, int length);
