@@ -20,10 +20,6 @@
 #include <string>
 #include <vector>
 
-namespace txf_detail {
-extern int batchPath;
-}
-
 namespace {
 
 constexpr int lines = 200;
@@ -157,11 +153,9 @@ void txfText(benchmark::State& state) {
   run(state, [](Fonts& f) { drawTxfPage(f, drawTxfText); });
 }
 void txfTextBatch(benchmark::State& state) {
-  txf_detail::batchPath = static_cast<int>(state.range(0));
   run(state, [](Fonts& f) { drawTxfPage(f, drawTxfTextBatch); });
 }
 void txfUtf8Text(benchmark::State& state) {
-  txf_detail::batchPath = static_cast<int>(state.range(0));
   run(state, [](Fonts& f) { drawTxfPage(f, drawTxfUtf8Text); });
 }
 
@@ -235,20 +229,8 @@ private:
 } // namespace
 
 BENCHMARK(txfText)->Name("drawTxfText")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(txfTextBatch)
-    ->Name("drawTxfTextBatch")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(txfUtf8Text)
-    ->Name("drawTxfUtf8Text")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(txfTextBatch)->Name("drawTxfTextBatch")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(txfUtf8Text)->Name("drawTxfUtf8Text")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(plibRenderer)->Name("PLIB fntRenderer")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ftglTextureFont)
     ->Name("FTGL FTTextureFont")

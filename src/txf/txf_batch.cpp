@@ -10,28 +10,25 @@
 
 namespace txf_detail {
 
-int batchPath = 0; // experiment: 0 immediate, 1 arrays quads, 2 indexed triangles
-
 namespace {
 
 // Quads a batch can always hold, without any allocation.
 constexpr int inlineQuads = 64;
 
-// The vertices of the calling thread's batches. It grows to the largest batch
-// drawn so far and lives until the thread ends.
+// The vertices of the calling thread's batches: a small fixed array, then one
+// that grows to the largest batch drawn so far and lives until the thread ends.
 struct Scratch {
   BatchVertex inlineVertices[4 * inlineQuads];
   std::unique_ptr<BatchVertex[]> vertices;
   int quads = 0; // what `vertices` holds
-  std::unique_ptr<GLuint[]> indices;
-  int indexedQuads = 0;
 
-  // Room for `wanted` quads, or for as many as can be had.
+  // Room for `wanted` quads, or for as many as can be had; their number in
+  // `capacity`.
   BatchVertex* take(int wanted, int* capacity) {
     if (wanted > quads && wanted > inlineQuads) {
       const int grown = std::max(wanted, 2 * quads);
-      if (auto more = std::unique_ptr<BatchVertex[]>(new (std::nothrow)
-                                                         BatchVertex[4 * std::size_t(grown)])) {
+      std::unique_ptr<BatchVertex[]> more(new (std::nothrow) BatchVertex[4 * std::size_t(grown)]);
+      if (more) {
         vertices = std::move(more);
         quads = grown;
       }
@@ -43,22 +40,14 @@ struct Scratch {
     *capacity = inlineQuads;
     return inlineVertices;
   }
-
-  const GLuint* triangleIndices(int count) {
-    if (count > indexedQuads) {
-      indices.reset(new GLuint[6 * std::size_t(count)]);
-      for (int q = 0; q < count; ++q) {
-        const GLuint base = 4 * q;
-        const GLuint six[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        std::copy(six, six + 6, indices.get() + 6 * q);
-      }
-      indexedQuads = count;
-    }
-    return indices.get();
-  }
 };
 
 thread_local Scratch scratch;
+
+// Client arrays other than the two a batch uses, which a draw would otherwise
+// read for every vertex.
+constexpr GLenum otherArrays[] = {GL_COLOR_ARRAY,     GL_NORMAL_ARRAY,    GL_INDEX_ARRAY,
+                                  GL_EDGE_FLAG_ARRAY, GL_FOG_COORD_ARRAY, GL_SECONDARY_COLOR_ARRAY};
 
 } // namespace
 
@@ -70,33 +59,30 @@ QuadBatch::~QuadBatch() {
     glTranslatef(pen_, 0.0f, 0.0f);
 }
 
+// One glDrawArrays(GL_QUADS) from client arrays: on Mesa's llvmpipe it draws
+// tiny glyphs faster than one glBegin/glEnd or indexed triangles do. The
+// caller's client array state (enables, pointers, buffer bindings, client
+// active texture unit) is saved and restored around it.
 void QuadBatch::submit() {
   if (used_ == 0)
     return;
-  if (batchPath == 0) {
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 4 * used_; ++i) {
-      glTexCoord2fv(&vertices_[i].s);
-      glVertex2fv(&vertices_[i].x);
-    }
-    glEnd();
-  } else {
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].s);
-    glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].x);
-    if (batchPath == 1) {
-      glDrawArrays(GL_QUADS, 0, 4 * used_);
-    } else {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-      glDrawElements(GL_TRIANGLES, 6 * used_, GL_UNSIGNED_INT, scratch.triangleIndices(used_));
-    }
-    glPopClientAttrib();
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glBindBuffer(GL_ARRAY_BUFFER, 0); // client memory, not a buffer the caller bound
+  for (const GLenum array : otherArrays)
+    glDisableClientState(array);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = units - 1; unit > 0; --unit) {
+    glClientActiveTexture(GL_TEXTURE0 + unit);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   }
+  glClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].s);
+  glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].x);
+  glDrawArrays(GL_QUADS, 0, 4 * used_);
+  glPopClientAttrib();
   used_ = 0;
 }
 
