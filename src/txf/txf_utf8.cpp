@@ -41,8 +41,8 @@ void walkUtf8(const TxfFont* font, const char* text, int length, Visit visit) {
   for (std::int32_t i = 0; i < length;) {
     UChar32 code;
     U8_NEXT_OR_FFFD(bytes, i, length, code);
-    if (code > 0xFFFF)
-      code = replacementCharacter; // a TXF record holds 16-bit codes
+    // A code above U+FFFF lies beyond every font's range (the records hold
+    // 16 bits) and so takes the replacement glyph below.
     const TxfGlyphQuad* quad = txf_detail::lookUpQuad(font, code);
     if (!quad)
       quad = replacement.get();
