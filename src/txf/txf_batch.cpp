@@ -5,6 +5,7 @@
 
 #include <GL/glext.h>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 
@@ -13,7 +14,7 @@ namespace txf_detail {
 namespace {
 
 // Quads a batch can always hold, without any allocation.
-constexpr int inlineQuads = 64;
+constexpr int inlineQuads = 16;
 
 // The vertices of the calling thread's batches: a small fixed array, then one
 // that grows to the largest batch drawn so far and lives until the thread ends.
@@ -26,7 +27,7 @@ struct Scratch {
   // `capacity`.
   BatchVertex* take(int wanted, int* capacity) {
     if (wanted > quads && wanted > inlineQuads) {
-      const int grown = std::max(wanted, 2 * quads);
+      const int grown = quads < INT_MAX / 2 ? std::max(wanted, 2 * quads) : wanted;
       std::unique_ptr<BatchVertex[]> more(new (std::nothrow) BatchVertex[4 * std::size_t(grown)]);
       if (more) {
         vertices = std::move(more);

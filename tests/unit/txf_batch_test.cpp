@@ -12,15 +12,19 @@
 using namespace txf_fixture;
 using namespace txf_drawing;
 
-// Allocations made through operator new on the thread that counts them.
+// Allocations made through operator new on the thread that counts them, and
+// a way to make them fail.
 namespace {
 thread_local bool countingAllocations = false;
+thread_local bool failingAllocations = false;
 std::atomic<long> allocations{0};
 } // namespace
 
 void* operator new(std::size_t size) {
   if (countingAllocations)
     ++allocations;
+  if (failingAllocations)
+    throw std::bad_alloc();
   if (void* memory = std::malloc(size ? size : 1))
     return memory;
   throw std::bad_alloc();
@@ -233,5 +237,35 @@ TEST(TxfBatch, AllocatesNothingOnceTheScratchHasGrown) {
   EXPECT_GE(growing, 1); // the counter sees the library's allocations
   EXPECT_EQ(allocations.load(), 0);
   glFinish();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(TxfBatch, DrawsInPartsWhenTheScratchCannotGrow) {
+  useGlWindow();
+  const FontPtr font = builtFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  prepare(*font);
+  // Longer than any text drawn before in this process, squeezed into view.
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += longText;
+  auto draw = [&](void (*call)(const TxfFont*, const char*, int)) {
+    glLoadIdentity();
+    glTranslatef(1, 1, 0);
+    glScalef(0.0008f, 1, 1);
+    failingAllocations = call == drawTxfTextBatch;
+    call(font.get(), text.data(), static_cast<int>(text.size()));
+    failingAllocations = false;
+  };
+  const auto expected = drawnQuads([&] { draw(drawTxfText); });
+  const std::vector<GLfloat> afterGlyphs = modelview();
+  const auto drawn = drawnQuads([&] { draw(drawTxfTextBatch); });
+  const std::vector<GLfloat> afterBatch = modelview();
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(afterBatch[i], afterGlyphs[i], 1e-4f * (1 + std::abs(afterGlyphs[i]))) << i;
+  EXPECT_GT(expected.size(), text.size() * 9 / 10);
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(same(drawn[i], expected[i], 1e-2f)) << i << ": " << drawn[i] << " " << expected[i];
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
