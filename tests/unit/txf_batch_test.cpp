@@ -220,23 +220,27 @@ TEST(TxfBatch, AllocatesNothingOnceTheScratchHasGrown) {
   prepare(*font);
   const std::string shortText = "short";
   const std::string longerText = longText + longText;
+  const std::string longestText = longerText + longerText;
   auto drawBoth = [&](const std::string& text) {
     glLoadIdentity();
     drawTxfTextBatch(font.get(), text.data(), int(text.size()));
     drawTxfUtf8Text(font.get(), text.data(), int(text.size()));
+    glFinish();
   };
-  drawBoth(shortText); // GL's own first-use work is not ours to count
+  // The renderer does its own first-use work (Mesa's llvmpipe compiles code
+  // with LLVM, which allocates) on the first draws of a kind: not ours.
+  for (const std::string* text : {&longerText, &shortText, &longText})
+    drawBoth(*text);
   allocations = 0;
   countingAllocations = true;
-  drawBoth(longerText); // the first text this long on this thread
-  const long growing = allocations.exchange(0);
   drawBoth(longerText);
   drawBoth(shortText);
   drawBoth(longText);
+  const long afterGrowing = allocations.exchange(0);
+  drawBoth(longestText); // longer than any text before on this thread
   countingAllocations = false;
-  EXPECT_GE(growing, 1); // the counter sees the library's allocations
-  EXPECT_EQ(allocations.load(), 0);
-  glFinish();
+  EXPECT_EQ(afterGrowing, 0);
+  EXPECT_GE(allocations.load(), 1); // the counter sees the library's allocations
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -5,7 +5,6 @@
 
 #include "txf_fixture.h"
 
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,16 +20,7 @@ constexpr int windowSize = 128;
 // font's texture bound with linear filtering and blending on.
 inline void prepare(TxfFont& font) {
   txf_fixture::useGlWindow(windowSize, windowSize);
-  glViewport(0, 0, windowSize, windowSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluOrtho2D(0, windowSize, 0, windowSize);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  txf_fixture::usePixelView(windowSize, windowSize);
   glColor3f(1, 1, 1);
   if (font.textureName == 0)
     setUpTxfTexture(&font, 0, false);

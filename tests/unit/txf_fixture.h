@@ -115,4 +115,19 @@ inline void useGlWindow(int width = 128, int height = 128) {
   made = true;
 }
 
+// The window's back buffer cleared to black, with a 2D view of it in pixels
+// (origin at the lower left) and an identity modelview matrix.
+inline void usePixelView(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 } // namespace txf_fixture

@@ -1,8 +1,6 @@
 // The font texture and text drawing in a real GL context on the tests' Xvfb.
 #include "txf_fixture.h"
 
-#include <GL/glu.h>
-
 using namespace txf_fixture;
 
 namespace {
@@ -22,16 +20,7 @@ FontPtr blockFont() {
 // texture bound with nearest filtering.
 void prepareDrawing(TxfFont& font) {
   useGlWindow(windowSize, windowSize);
-  glViewport(0, 0, windowSize, windowSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluOrtho2D(0, windowSize, 0, windowSize);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  usePixelView(windowSize, windowSize);
   setUpTxfTexture(&font, 0, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
