@@ -166,9 +166,10 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 //
 // The calls below draw one batch of quads per call, where the calls above
 // issue one glBegin/glEnd and one glTranslatef per glyph; on Mesa's llvmpipe
-// that is over 20 times as many glyphs a second. Same calling order as above:
-// a current GL context (GL 1.5 or later: buffer objects are set aside), with
-// GL_TEXTURE_2D enabled and the font's texture bound. Same units: texels.
+// that is 15 to 25 times as many glyphs a second (bench/txf_draw_bench).
+// Same calling order as above: a current GL context (GL 1.5 or later: buffer
+// objects are set aside), with GL_TEXTURE_2D enabled and the font's texture
+// bound. Same units: texels.
 //
 // GL state: the batch is one glDrawArrays(GL_QUADS) from client memory. The
 // caller's client array state (which arrays are enabled, their pointers, the
