@@ -10,7 +10,6 @@
 
 #include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +59,7 @@ struct Fonts {
 
 // A window on the bench's X server (its own Xvfb when there is no display),
 // the view in window pixels, and the three fonts loaded into its context.
+// They last as long as the process, as the context does.
 Fonts& fonts() {
   static Fonts* loaded = [] {
     auto* f = new Fonts;
