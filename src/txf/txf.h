@@ -181,7 +181,8 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 // leave the last corner's).
 //
 // Scratch space: a call writes its quads (64 bytes a glyph) into space the
-// library keeps for the calling thread. Up to 16 glyphs fit in a fixed part;
+// library keeps for the calling thread. Up to 16 glyphs fit in a fixed part
+// (1 KB a thread);
 // beyond that it grows, by one allocation, to the longest text drawn on the
 // thread so far (counted in bytes), is reused by every later call without
 // allocating, and is freed when the thread ends. Threads never share it, so
@@ -201,6 +202,7 @@ void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
 // texels: the sum of the advances of the glyphs drawn, replacements included,
 // codes skipped not (truncated to an integer after each addition, as
 // measureTxfText does); and the font's ascent and descent. Never fatal.
+// Costs the decoding and one glyph lookup a code; no GL call, no allocation.
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent);
 
@@ -208,8 +210,9 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
 // leaving the current matrix translated by the sum of the advances drawn.
 // Never fatal, whatever the bytes:
 //  - A well-formed sequence gives its code; codes are looked up with the case
-//    fallback of findTxfQuad. A code above U+FFFF (4 bytes) lies beyond every
-//    font's range, since a glyph record holds 16 bits.
+//    fallback of findTxfQuad. A code above U+FFFF (a 4-byte sequence) lies
+//    beyond every font's range, since a glyph record holds 16 bits, and so
+//    is drawn as a missing code: one replacement for the 4 bytes.
 //  - An ill-formed sequence gives one U+FFFD per maximal subpart (the Unicode
 //    and W3C practice): a lead byte C2..F4 takes along the continuation bytes
 //    that still fit a well-formed sequence, and any other bad byte (80..BF out
