@@ -182,13 +182,12 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 //
 // Scratch space: a call writes its quads (64 bytes a glyph) into space the
 // library keeps for the calling thread. Up to 16 glyphs fit in a fixed part
-// (1 KB a thread);
-// beyond that it grows, by one allocation, to the longest text drawn on the
-// thread so far (counted in bytes), is reused by every later call without
-// allocating, and is freed when the thread ends. Threads never share it, so
-// threads that each have their own current context may draw at the same time
-// (a font is only read). When it cannot grow, the text is drawn in several
-// batches of what it holds, to the same picture.
+// (1 KB a thread); beyond that the space grows, by one allocation, to the
+// longest text drawn on the thread so far (counted in bytes), is reused by
+// every later call without allocating, and is freed when the thread ends.
+// Threads never share it, so threads that each have their own current context
+// may draw at the same time (a font is only read). When it cannot grow, the
+// text is drawn in several batches of what it holds, to the same picture.
 
 // Draws exactly what drawTxfText draws: `length` bytes of text, each byte a
 // signed character code, with the same glyphs, the same case fallback, a
