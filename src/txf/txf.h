@@ -167,3 +167,66 @@ void drawTxfText(const TxfFont* font, const char* text, int length);
 // ESC before any other byte is skipped alone. Each call starts in plain mode; an
 // escape cut off by the end of the text ends the text.
 void drawTxfColouredText(const TxfFont* font, const char* text, int length);
+
+// ---------------------------------------------------------------------------
+// Drawing a lot of text
+//
+// The calls below draw one batch of quads per call, where the calls above
+// issue one glBegin/glEnd and one glTranslatef per glyph; on Mesa's llvmpipe
+// that is 15 to 25 times as many glyphs a second (bench/txf_draw_bench).
+// Same calling order as above: a current GL context (GL 1.5 or later: buffer
+// objects are set aside), with GL_TEXTURE_2D enabled and the font's texture
+// bound. Same units: texels.
+//
+// GL state: the batch is one glDrawArrays(GL_QUADS) from client memory. The
+// caller's client array state (which arrays are enabled, their pointers, the
+// GL_ARRAY_BUFFER binding, the client-active texture unit) is saved with
+// glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT) and restored, so one entry of
+// the client attribute stack must be free. Arrays the caller left enabled are
+// not read. The only state changed afterwards is the current matrix, moved
+// as described; the current texture coordinate is not set (the glyph calls
+// leave the last corner's).
+//
+// Scratch space: a call writes its quads (64 bytes a glyph) into space the
+// library keeps for the calling thread. Up to 16 glyphs fit in a fixed part
+// (1 KB a thread); beyond that the space grows, by one allocation, to the
+// longest text drawn on the thread so far (counted in bytes), is reused by
+// every later call without allocating, and is freed when the thread ends.
+// Threads never share it, so threads that each have their own current context
+// may draw at the same time (a font is only read). When it cannot grow, the
+// text is drawn in several batches of what it holds, to the same picture.
+
+// Draws exactly what drawTxfText draws: `length` bytes of text, each byte a
+// signed character code, with the same glyphs, the same case fallback, a
+// missing glyph just as fatal (the same message, then abort), no escape
+// handling, and the current matrix left translated by the sum of the
+// advances. Costs one glyph lookup and four vertex writes a byte, plus one
+// draw call for the whole text. A length of 0 or less draws nothing.
+void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
+
+// Width of `length` bytes of UTF-8 text as drawTxfUtf8Text draws it, in
+// texels: the sum of the advances of the glyphs drawn, replacements included,
+// codes skipped not (truncated to an integer after each addition, as
+// measureTxfText does); and the font's ascent and descent. Never fatal.
+// Costs the decoding and one glyph lookup a code; no GL call, no allocation.
+void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
+                        int* descent);
+
+// `length` bytes of UTF-8 text, no escape handling, in one batch as above,
+// leaving the current matrix translated by the sum of the advances drawn.
+// Never fatal, whatever the bytes:
+//  - A well-formed sequence gives its code; codes are looked up with the case
+//    fallback of findTxfQuad. A code above U+FFFF (a 4-byte sequence) lies
+//    beyond every font's range, since a glyph record holds 16 bits, and so
+//    is drawn as a missing code: one replacement for the 4 bytes.
+//  - An ill-formed sequence gives one U+FFFD per maximal subpart (the Unicode
+//    and W3C practice): a lead byte C2..F4 takes along the continuation bytes
+//    that still fit a well-formed sequence, and any other bad byte (80..BF out
+//    of place, C0, C1, F5..FF) is one U+FFFD alone. So E2 82 41 gives U+FFFD
+//    'A'; a sequence cut off by the end of the text gives one U+FFFD; an
+//    overlong C0 AF or E0 80 AF, and a surrogate ED A0 80, give one U+FFFD a
+//    byte.
+//  - A code the font has no glyph for is drawn as the font's U+FFFD glyph,
+//    else its '?' glyph, else skipped without any advance.
+// Costs what drawTxfTextBatch costs, plus the decoding.
+void drawTxfUtf8Text(const TxfFont* font, const char* text, int length);

@@ -136,14 +136,18 @@ GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
   return font->textureName;
 }
 
-const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
+const TxfGlyphQuad* txf_detail::lookUpQuad(const TxfFont* font, int code) {
   if (const TxfGlyphQuad* quad = quadInRange(font, code))
     return quad;
   const int other = otherCase(code);
-  if (other != 0 && code >= font->lowestCode && code < font->lowestCode + font->codeSpan) {
-    if (const TxfGlyphQuad* quad = quadInRange(font, other))
-      return quad;
-  }
+  if (other != 0 && code >= font->lowestCode && code < font->lowestCode + font->codeSpan)
+    return quadInRange(font, other);
+  return nullptr;
+}
+
+const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
+  if (const TxfGlyphQuad* quad = txf_detail::lookUpQuad(font, code))
+    return quad;
   const int shown = code >= 32 && code < 127 ? code : ' ';
   std::fprintf(stderr, "txf: tried to access unavailable font character \"%c\" (%d)\n", shown,
                code);

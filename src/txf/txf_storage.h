@@ -28,4 +28,8 @@ std::unique_ptr<T[]> allocate(std::size_t count, bool zeroed = false) {
 // when the memory cannot be had.
 std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels);
 
+// The glyph for `code`, falling back to the other case of a letter inside the
+// font's code range as findTxfQuad does; null where that finds none.
+const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
+
 } // namespace txf_detail

@@ -116,22 +116,27 @@ inline void useGlWindow(int width = 128, int height = 128) {
   made = true;
 }
 
-// The GL window (made `size` pixels square by useGlWindow if new) seen in
-// pixels from its lower left, its back buffer cleared to `background` and used
-// for drawing and reading, and the font's texture set up without mipmaps,
-// bound and enabled with `filter` for magnification and minification.
-inline void drawInPixels(TxfFont& font, int size, harness::Rgb background, GLint filter) {
-  useGlWindow(size, size);
-  glViewport(0, 0, size, size);
+// The window's back buffer cleared to `background`, with a 2D view of it in
+// pixels (origin at the lower left) and an identity modelview matrix.
+inline void usePixelView(int width, int height, harness::Rgb background = harness::colours::black) {
+  glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluOrtho2D(0, size, 0, size);
+  glOrtho(0, width, 0, height, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDrawBuffer(GL_BACK);
   glReadBuffer(GL_BACK);
   glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The GL window (made `size` pixels square by useGlWindow if new) seen in
+// pixels through usePixelView, and the font's texture set up without mipmaps,
+// bound and enabled with `filter` for magnification and minification.
+inline void drawInPixels(TxfFont& font, int size, harness::Rgb background, GLint filter) {
+  useGlWindow(size, size);
+  usePixelView(size, size, background);
   setUpTxfTexture(&font, 0, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

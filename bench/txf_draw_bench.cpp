@@ -1,0 +1,248 @@
+// Drawing one page of text, 200 strings of 100 characters, with each way this
+// library has and with the two peer libraries, PLIB's fntTexFont and FTGL's
+// FTTextureFont, in one process and one GL context. The glyphs are tiny (about
+// 6 pixels high), so what counts is the path from the call to the rasteriser,
+// not filling pixels. Every page ends with glFinish, so the renderer's work is
+// part of the time. Reports glyphs per second, and after the run each of this
+// library's calls as a ratio to the faster peer.
+#include "txf/txf.h"
+#include "xharness/harness.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <plib/fnt.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int lines = 200;
+constexpr int lineLength = 100;
+constexpr int glyphsPerPage = lines * lineLength;
+constexpr int windowSize = 512;
+constexpr float scale = 0.5f;       // texels (and FTGL's pixels) to window pixels
+constexpr float lineSpacing = 2.5f; // window pixels
+
+// The page: words of printable ASCII, the same every run.
+const std::vector<std::string>& page() {
+  static const std::vector<std::string> strings = [] {
+    std::vector<std::string> made;
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int line = 0; line < lines; ++line) {
+      std::string text;
+      while (text.size() < lineLength) {
+        if (next() % 6 == 0 && !text.empty() && text.back() != ' ')
+          text += ' ';
+        else
+          text += static_cast<char>('!' + next() % 94);
+      }
+      made.push_back(text);
+    }
+    return made;
+  }();
+  return strings;
+}
+
+struct Fonts {
+  TxfFont* txf = nullptr;
+  fntTexFont plib;
+  float plibPointSize = 1;
+  std::unique_ptr<FTTextureFont> ftgl;
+  std::string failure;
+};
+
+// A window on the bench's X server (its own Xvfb when there is no display),
+// the view in window pixels, and the three fonts loaded into its context.
+// They last as long as the process, as the context does.
+Fonts& fonts() {
+  static Fonts* loaded = [] {
+    auto* f = new Fonts;
+    if (!std::getenv("DISPLAY"))
+      setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
+    int argc = 1;
+    char program[] = "txf_draw_bench";
+    char* argv[] = {program, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowSize(windowSize, windowSize);
+    glutCreateWindow("txf_draw_bench");
+    glViewport(0, 0, windowSize, windowSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, windowSize, 0, windowSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDrawBuffer(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor3f(1, 1, 1);
+
+    f->txf = readTxfFile(GLTOUR_BENCH_PAGE_FONT);
+    if (!f->txf) {
+      f->failure = std::string("page font: ") + txfLoadFailure;
+      return f;
+    }
+    setUpTxfTexture(f->txf, 0, false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    if (f->plib.load(GLTOUR_BENCH_PAGE_FONT, GL_LINEAR, GL_LINEAR) != FNT_TRUE) {
+      f->failure = "PLIB cannot load the page font";
+      return f;
+    }
+    f->plib.setFixedPitch(FNT_FALSE);
+    f->plib.setGap(0);
+    // PLIB measures in units of its own: a point size that makes its first
+    // line as wide as ours.
+    float left = 0, right = 0, bottom = 0, top = 0;
+    f->plib.getBBox(page()[0].c_str(), 1, 0, &left, &right, &bottom, &top);
+    int width = 0, ascent = 0, descent = 0;
+    measureTxfText(f->txf, page()[0].data(), lineLength, &width, &ascent, &descent);
+    f->plibPointSize = width / (right - left);
+
+    f->ftgl = std::make_unique<FTTextureFont>(GLTOUR_BENCH_PAGE_TTF);
+    if (f->ftgl->Error() || !f->ftgl->FaceSize(GLTOUR_BENCH_PAGE_SIZE)) {
+      f->failure = "FTGL cannot load " GLTOUR_BENCH_PAGE_TTF;
+      return f;
+    }
+    return f;
+  }();
+  return *loaded;
+}
+
+// Runs `drawPage` once a timed iteration, then glFinish; counts glyphs.
+template <typename DrawPage>
+void run(benchmark::State& state, DrawPage drawPage) {
+  Fonts& f = fonts();
+  if (!f.failure.empty()) {
+    state.SkipWithError(f.failure.c_str());
+    return;
+  }
+  drawPage(f); // warm up: FTGL makes its glyph textures on first use
+  glFinish();
+  for (auto _ : state) {
+    drawPage(f);
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * glyphsPerPage);
+}
+
+// Ours: each line from its own origin, scaled to the page's size.
+template <typename Draw>
+void drawTxfPage(Fonts& f, Draw draw) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, f.txf->textureName);
+  const auto& strings = page();
+  for (int line = 0; line < lines; ++line) {
+    glPushMatrix();
+    glTranslatef(4, 4 + line * lineSpacing, 0);
+    glScalef(scale, scale, 1);
+    draw(f.txf, strings[line].data(), lineLength);
+    glPopMatrix();
+  }
+}
+
+void txfText(benchmark::State& state) {
+  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfText); });
+}
+void txfTextBatch(benchmark::State& state) {
+  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfTextBatch); });
+}
+void txfUtf8Text(benchmark::State& state) {
+  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfUtf8Text); });
+}
+
+void plibRenderer(benchmark::State& state) {
+  run(state, [](Fonts& f) {
+    fntRenderer text;
+    text.setFont(&f.plib);
+    text.setPointSize(f.plibPointSize);
+    glPushMatrix();
+    glScalef(scale, scale, 1);
+    text.begin();
+    const auto& strings = page();
+    for (int line = 0; line < lines; ++line) {
+      text.start2f(4 / scale, (4 + line * lineSpacing) / scale);
+      text.puts(strings[line].c_str());
+    }
+    text.end();
+    glPopMatrix();
+  });
+}
+
+void ftglTextureFont(benchmark::State& state) {
+  run(state, [](Fonts& f) {
+    glPushMatrix();
+    glScalef(scale, scale, 1);
+    const auto& strings = page();
+    for (int line = 0; line < lines; ++line)
+      f.ftgl->Render(strings[line].data(), lineLength,
+                     FTPoint(4 / scale, (4 + line * lineSpacing) / scale));
+    glPopMatrix();
+  });
+}
+
+// Prints, after the usual table, each of this library's calls as a ratio of
+// glyphs per second to the faster of the two peers (medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const auto rate = run.counters.find("items_per_second");
+      if ((median || single) && rate != run.counters.end())
+        rates_[run.run_name.str()] = rate->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    double peer = 0;
+    std::string peerName;
+    for (const auto& [name, rate] : rates_) {
+      if ((name.rfind("PLIB", 0) == 0 || name.rfind("FTGL", 0) == 0) && rate > peer) {
+        peer = rate;
+        peerName = name;
+      }
+    }
+    if (peer == 0)
+      return;
+    std::printf("\nglyphs per second, as a ratio to the faster peer (%s, %.2f M/s):\n",
+                peerName.c_str(), peer / 1e6);
+    for (const auto& [name, rate] : rates_)
+      std::printf("  %-40s %6.2f M/s  %5.2f\n", name.c_str(), rate / 1e6, rate / peer);
+  }
+
+private:
+  std::map<std::string, double> rates_;
+};
+
+} // namespace
+
+BENCHMARK(txfText)->Name("drawTxfText")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(txfTextBatch)->Name("drawTxfTextBatch")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(txfUtf8Text)->Name("drawTxfUtf8Text")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(plibRenderer)->Name("PLIB fntRenderer")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ftglTextureFont)
+    ->Name("FTGL FTTextureFont")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

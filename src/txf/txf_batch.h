@@ -1,0 +1,51 @@
+// Text drawn as one batch of glyph quads per call: the quads of a call are
+// written, moved along by the running pen offset, into scratch space the
+// library keeps per thread, and submitted to GL together. Private to the
+// library.
+#pragma once
+
+#include "txf.h"
+
+namespace txf_detail {
+
+// One corner of a batched quad, interleaved: texture coordinates, then the
+// position with the pen offset applied.
+struct BatchVertex {
+  GLfloat s, t;
+  GLfloat x, y;
+};
+
+// Collects quads for one batch. Room for `glyphs` quads is taken from the
+// calling thread's scratch space when the batch is made; should that space be
+// unobtainable, the batch is submitted in parts as it fills. The destructor
+// submits what was added and translates the current matrix by the pen offset.
+class QuadBatch {
+public:
+  explicit QuadBatch(int glyphs);
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  void add(const TxfGlyphQuad& quad) {
+    if (used_ == capacity_)
+      submit();
+    BatchVertex* out = vertices_ + 4 * used_;
+    for (int corner = 0; corner < 4; ++corner) {
+      const TxfGlyphCorner& in = quad.corners[corner];
+      out[corner] = {in.texCoord[0], in.texCoord[1], pen_ + in.position[0],
+                     static_cast<GLfloat>(in.position[1])};
+    }
+    pen_ += quad.advance;
+    ++used_;
+  }
+
+private:
+  void submit();
+
+  BatchVertex* vertices_;
+  int capacity_; // quads that fit in vertices_
+  int used_ = 0;
+  GLfloat pen_ = 0;
+};
+
+} // namespace txf_detail
