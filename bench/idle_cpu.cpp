@@ -6,7 +6,9 @@
 // the key that pauses it, where it needs one) the tool reads the process's
 // utime + stime from /proc/PID/stat around a few windows of wall-clock time;
 // cores = processor seconds / wall seconds, summed over all the process's
-// threads. Then it presses a key and times how long the console line the key
+// threads (Mesa's renderer draws on threads of its own); the frames drawn in
+// the same windows are counted too, since drawing, not waiting, is then most
+// of what is left. Then it presses a key and times how long the console line the key
 // prints takes to arrive; the presses are spread over the example's wait, so
 // some land just after a step and some just before the next. Example 34
 // prints nothing for a key, so there a click is timed; example 39 prints
@@ -164,14 +166,14 @@ void measure(const Case& c, const Options& options) {
   auto app = App::start({std::to_string(c.example)}, launch);
   const auto window = app->waitForFirstFrame();
   if (!window) {
-    std::printf("| %d | %s | no window | | |\n", c.example, c.state);
+    std::printf("| %d | %s | no window | | | |\n", c.example, c.state);
     return;
   }
   window->movePointerInside();
   if (c.pauseKey != 0) {
     window->key(c.pauseKey);
     if (!app->waitForOutput(c.pauseText)) {
-      std::printf("| %d | %s | no answer to the pause key | | |\n", c.example, c.state);
+      std::printf("| %d | %s | no answer to the pause key | | | |\n", c.example, c.state);
       return;
     }
   }
@@ -179,13 +181,16 @@ void measure(const Case& c, const Options& options) {
   // a moment more lets the pause key's own frame pass.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  std::vector<double> cores;
+  std::vector<double> cores, framesPerSecond;
   for (int i = 0; i < options.windows; ++i) {
+    const int framesBefore = window->frames();
     const double before = processorSeconds(app->pid());
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     const double after = processorSeconds(app->pid());
-    cores.push_back((after - before) / (millisecondsSince(start) / 1000.0));
+    const double seconds = millisecondsSince(start) / 1000.0;
+    cores.push_back((after - before) / seconds);
+    framesPerSecond.push_back((window->frames() - framesBefore) / seconds);
   }
 
   std::vector<double> latencies;
@@ -198,10 +203,10 @@ void measure(const Case& c, const Options& options) {
   const double worst =
       latencies.empty() ? -1.0 : *std::max_element(latencies.begin(), latencies.end());
   const char* probe = c.probe == Probe::key ? "key" : c.probe == Probe::click ? "click" : "expose";
-  std::printf("| %d | %s | %.3f (%.3f to %.3f) | %s %.1f ms (max %.1f, %zu of %d) |\n", c.example,
-              c.state, median(cores), *std::min_element(cores.begin(), cores.end()),
-              *std::max_element(cores.begin(), cores.end()), probe, median(latencies), worst,
-              latencies.size(), options.presses);
+  std::printf("| %d | %s | %.3f (%.3f to %.3f) | %.0f | %s %.1f ms (max %.1f, %zu of %d) |\n",
+              c.example, c.state, median(cores), *std::min_element(cores.begin(), cores.end()),
+              *std::max_element(cores.begin(), cores.end()), median(framesPerSecond), probe,
+              median(latencies), worst, latencies.size(), options.presses);
   std::fflush(stdout);
   window->key(27);
   app->waitForExit();
@@ -235,7 +240,7 @@ int main(int argc, char** argv) {
   std::printf(
       "cores: median (lowest to highest) of %d windows of %.1f s; latency: median of %d\n\n",
       options.windows, options.seconds, options.presses);
-  std::printf("| example | state | cores | input to answer |\n|---|---|---|---|\n");
+  std::printf("| example | state | cores | frames/s | input to answer |\n|---|---|---|---|---|\n");
   for (const Case& c : cases)
     if (options.examples.empty() || std::find(options.examples.begin(), options.examples.end(),
                                               c.example) != options.examples.end())
