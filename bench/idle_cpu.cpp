@@ -186,7 +186,12 @@ void measure(const Case& c, const Options& options) {
     const int framesBefore = window->frames();
     const double before = processorSeconds(app->pid());
     const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
+    // The harness sees a frame only when it handles the damage event of the
+    // frame before, so it looks every few milliseconds.
+    while (millisecondsSince(start) < options.seconds * 1000.0) {
+      window->frames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     const double after = processorSeconds(app->pid());
     const double seconds = millisecondsSince(start) / 1000.0;
     cores.push_back((after - before) / seconds);
