@@ -71,6 +71,7 @@ void planetFrame() {
   }
 }
 
+// The frame, if one is due, then a sleep until the next one is.
 void planetIdle() {
   planetFrame();
   sleepUntilStepDue(frameDelay);

@@ -55,6 +55,7 @@ void triangleFrame() {
   glutSwapBuffers();
 }
 
+// The frame, if one is due, then a sleep until the next one is.
 void triangleIdle() {
   triangleFrame();
   sleepUntilStepDue(frameDelay);

@@ -254,7 +254,7 @@ void motion(int x, int y) {
 }
 
 // Keeps a released spin going; with nothing spinning (or the torus held by a
-// drag, whose motion draws) it sleeps until input.
+// drag, whose motion draws) it sleeps a moment, or until input.
 void idle() {
   if (!moving && (spinDx != 0 || spinDy != 0))
     glutPostRedisplay();
