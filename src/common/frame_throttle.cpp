@@ -23,6 +23,11 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay) {
   return false;
 }
 
+std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay) {
+  const std::int64_t firstDueTick = lastStepTick + delay + 1;
+  return now < firstDueTick ? firstDueTick - now : 0;
+}
+
 bool frameStepDue(std::int64_t delay) {
   return frameStepDueAt(elapsedMilliseconds(), delay);
 }

@@ -20,6 +20,10 @@ std::int64_t elapsedMilliseconds();
 // A due step stores `now` in lastStepTick; a step that is not due changes nothing.
 bool frameStepDueAt(std::int64_t now, std::int64_t delay);
 
+// Milliseconds from `now` until the step with `delay` is due, that is until the
+// first t with t > lastStepTick + delay; 0 when it is due already.
+std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay);
+
 // The throttle rule at the current elapsed time.
 bool frameStepDue(std::int64_t delay);
 

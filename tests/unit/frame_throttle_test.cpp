@@ -47,3 +47,38 @@ TEST(FrameThrottle, ADelayOfZeroSwitchesItOffForTheExamplesThatAllowIt) {
   EXPECT_TRUE(throttledStepDue(1));
   EXPECT_GE(lastStepTick, 0); // an ordinary due step moves it to the clock
 }
+
+TEST(FrameThrottle, TimeLeftUntilTheStepIsDue) {
+  struct Case {
+    std::int64_t last, now, delay, left;
+  };
+  const Case cases[] = {
+      {1000, 1000, 55, 56},                      // just stepped: the whole delay and one tick
+      {1000, 1030, 55, 26}, {1000, 1055, 55, 1}, // exactly the delay: one tick to go
+      {1000, 1056, 55, 0},                       // due
+      {1000, 5000, 55, 0},                       // long overdue
+      {500, 500, 0, 1},                          // a delay of 0 still waits for the clock to move
+      {500, 501, 0, 0},     {0, 10, 100, 91},    // before the first step of the process
+  };
+  for (const Case& c : cases) {
+    lastStepTick = c.last;
+    EXPECT_EQ(millisecondsUntilStepDueAt(c.now, c.delay), c.left)
+        << "last " << c.last << ", now " << c.now << ", delay " << c.delay;
+    EXPECT_EQ(lastStepTick, c.last); // asking changes nothing
+  }
+}
+
+TEST(FrameThrottle, TimeLeftEndsAtTheFirstDueTick) {
+  // Whatever the time asked at, the step is due after the time left and not a
+  // tick earlier, as the throttle rule itself decides.
+  for (const std::int64_t delay : {0, 1, 55, 100}) {
+    for (std::int64_t now = 995; now <= 1000 + delay + 3; ++now) {
+      lastStepTick = 1000;
+      const std::int64_t left = millisecondsUntilStepDueAt(now, delay);
+      if (left > 0) {
+        EXPECT_FALSE(frameStepDueAt(now + left - 1, delay)) << "delay " << delay << ", now " << now;
+      }
+      EXPECT_TRUE(frameStepDueAt(now + left, delay)) << "delay " << delay << ", now " << now;
+    }
+  }
+}

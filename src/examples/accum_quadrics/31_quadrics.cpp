@@ -11,6 +11,7 @@
 // the cylinder, l moves the light to the other side, r resets everything and
 // stops the animation, h or ? prints the help, ESC or q ends the example.
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/ortho_reshape.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
@@ -162,9 +163,12 @@ void advance(GLfloat& angle) {
     angle = 0.0f;
 }
 
+// Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animate)
+  if (!animate) {
+    idlePause();
     return;
+  }
   advance(cylinderAngle);
   advance(partialDiskAngle);
   glutPostRedisplay();

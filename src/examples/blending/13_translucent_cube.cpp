@@ -12,7 +12,7 @@
 // steps (65 ms at first, never below 1); h or ? prints the help; ESC, q or Q
 // end the example.
 #include "common/exit_key_handler.h"
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "common/ortho_reshape.h"
 #include "launcher/examples.h"
 
@@ -69,10 +69,11 @@ void resetPositions() {
   translucentZ = nearEnd;
 }
 
-// One step of the travel, at most once per animDelay ms. Past the far ends the
-// positions go back to the start and the travel goes on.
+// One step of the travel, at most once per animDelay ms, sleeping in between
+// until the next step or input. Past the far ends the positions go back to the
+// start and the travel goes on.
 void animate() {
-  if (!frameStepDue(animDelay))
+  if (!idleStepDue(animDelay))
     return;
   if (solidZ <= nearEnd || translucentZ >= farEnd) {
     std::printf("End animation - reset values\n");

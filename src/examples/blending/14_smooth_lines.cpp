@@ -11,7 +11,7 @@
 // stops; h or ? prints the help; ESC, q or Q end the example.
 #include "common/crossing_lines.h"
 #include "common/exit_key_handler.h"
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "common/ortho2d_reshape.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
@@ -36,9 +36,10 @@ void display() {
 }
 
 // Draws at once rather than posting a redisplay, at most once per stepDelay ms
-// (every call when the delay is 0).
+// (every call when the delay is 0), sleeping in between until the next step or
+// input.
 void animate() {
-  if (!throttledStepDue(stepDelay))
+  if (!idleStepDue(stepDelay))
     return;
   rotAngle = turnedLineAngle(rotAngle, 1.0f);
   display();

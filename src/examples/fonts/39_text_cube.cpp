@@ -16,7 +16,7 @@
 // Keys: space starts and stops the animation; ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
 #include "common/font_path.h"
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "common/perspective_reshape.h"
 #include "frame_end.h"
 #include "glyph_edges.h"
@@ -66,8 +66,9 @@ float depthStepsPer24BitStep() {
   return depthBits > 24 ? static_cast<float>(1 << (depthBits - 24)) : 1.0f;
 }
 
+// Sleeps between steps, until the next or input.
 void idle() {
-  if (frameStepDue(100)) {
+  if (idleStepDue(100)) {
     cubeAngle += 4.0f;
     glutPostRedisplay();
   }

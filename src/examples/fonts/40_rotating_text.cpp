@@ -14,7 +14,7 @@
 #include "common/calendar_frame_counter.h"
 #include "common/exit_key_handler.h"
 #include "common/font_path.h"
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "frame_end.h"
 #include "glyph_edges.h"
 #include "launcher/examples.h"
@@ -120,8 +120,9 @@ void display() {
 }
 
 void idle() {
-  // A wait of 0 turns the pacing off: every idle call is a step.
-  if (!throttledStepDue(ms_wait))
+  // A wait of 0 turns the pacing off: every idle call is a step. Between
+  // steps the process sleeps until the next or input.
+  if (!idleStepDue(ms_wait))
     return;
   countCalendarFrame(frameCount, framesPerSecond, lastSecond);
   textAngle += 4.0f;

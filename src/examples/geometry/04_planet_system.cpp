@@ -9,7 +9,8 @@
 //
 // The idle callback draws the frames, held back by the frame throttle to one
 // frame per `frameDelay` milliseconds; a frame that is not due draws nothing,
-// whether the idle callback, a key or the window system asked for it.
+// whether the idle callback, a key or the window system asked for it. Between
+// two frames the idle callback sleeps until the next is due or input arrives.
 //
 // Keys: t  animation on/off           + / -  shorter / longer frame delay
 //       d / D  day forward / back      y / Y  year forward / back
@@ -17,6 +18,7 @@
 #include "common/angle_step.h"
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -69,6 +71,12 @@ void planetFrame() {
   }
 }
 
+// The frame, if one is due, then a sleep until the next one is.
+void planetIdle() {
+  planetFrame();
+  sleepUntilStepDue(frameDelay);
+}
+
 void reshape(int w, int h) {
   glViewport(0, 0, w, h);
   glMatrixMode(GL_PROJECTION);
@@ -111,7 +119,7 @@ void keyboard(unsigned char key, int x, int y) {
   case 't':
     animate = !animate;
     std::printf("t - toggle animation (%s)\n", onOff(animate));
-    glutIdleFunc(animate ? planetFrame : nullptr);
+    glutIdleFunc(animate ? planetIdle : nullptr);
     break;
   default: exitKeyHandler(key, x, y); break;
   }
@@ -131,7 +139,7 @@ int main36(int argc, char** argv) {
   glShadeModel(GL_FLAT);
 
   glutDisplayFunc(planetFrame);
-  glutIdleFunc(planetFrame);
+  glutIdleFunc(planetIdle);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutMainLoop();

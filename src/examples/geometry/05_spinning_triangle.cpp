@@ -4,12 +4,14 @@
 // The idle callback draws continuously, so the keys only change state and the
 // next frame shows it. The frame throttle keeps the turn at one degree per
 // `frameDelay` milliseconds; a frame that is not due draws nothing, whoever
-// asked for it.
+// asked for it. Between two frames the idle callback sleeps until the next is
+// due or input arrives.
 //
 // Keys: F1 / F2 / F3  red / green / blue     r  white again
 //       + / -  shorter / longer frame delay   h, ?  help     ESC, q, Q  exit
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
+#include "common/idle_wait.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -51,6 +53,12 @@ void triangleFrame() {
 
   angle += 1.0f;
   glutSwapBuffers();
+}
+
+// The frame, if one is due, then a sleep until the next one is.
+void triangleIdle() {
+  triangleFrame();
+  sleepUntilStepDue(frameDelay);
 }
 
 void reshape(int w, int h) {
@@ -104,7 +112,7 @@ int main_dbl_tris(int argc, char** argv) {
   glutCreateWindow("GLUT Tutorial - Zelvane");
 
   glutDisplayFunc(triangleFrame);
-  glutIdleFunc(triangleFrame);
+  glutIdleFunc(triangleIdle);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutSpecialFunc(specialKey);

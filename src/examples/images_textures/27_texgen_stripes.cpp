@@ -11,6 +11,7 @@
 // x/X the plane x = 0, r/R defaults, a/A animation on or off, + and - double or
 // halve the turn per frame, h or ? help; ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 #include "stripe_texels.h"
@@ -68,9 +69,12 @@ void display() {
   glutSwapBuffers();
 }
 
+// Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animating)
+  if (!animating) {
+    idlePause();
     return;
+  }
   teapotAngle += angleStep;
   if (teapotAngle > 360.0f)
     teapotAngle = 0.0f;

@@ -9,6 +9,7 @@
 // stops the slow walk of 0.003 per idle call; h or ? prints the help; ESC, q
 // or Q end the example.
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/ortho_reshape.h"
 #include "common/solid_sphere_display.h"
 #include "common/state_words.h"
@@ -73,10 +74,12 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
   }
 }
 
-// Stays installed while the animation is off; it just does nothing then.
+// Stays installed while the animation is off, sleeping until input then.
 void idle() {
   if (animateLight)
     moveLight(idleStep, false);
+  else
+    idlePause();
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 // most one step every 55 ms; h or ? prints the help; ESC, q or Q end it.
 #include "common/exit_key_handler.h"
 #include "common/field_of_view_reshape.h"
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -62,9 +62,9 @@ void mouse(int button, int state, int /*x*/, int /*y*/) {
 }
 
 // Draws at once instead of posting a redisplay: the throttle already paces the
-// frames, one per due step.
+// frames, one per due step. Between steps it sleeps until the next or input.
 void continuousStep() {
-  if (!frameStepDue(continuousDelay))
+  if (!idleStepDue(continuousDelay))
     return;
   spin = (spin + continuousTurn) % 360;
   display();

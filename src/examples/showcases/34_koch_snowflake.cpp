@@ -9,7 +9,7 @@
 // point is turned back into window coordinates when it is drawn.
 // Keys: <- and -> spin, + and - make the spin faster and slower, r stops it,
 // ESC, q or Q end the example. The mouse: left or right button places a corner.
-#include "common/frame_throttle.h"
+#include "common/idle_wait.h"
 #include "examples/showcases/koch_geometry.h"
 #include "launcher/examples.h"
 
@@ -158,12 +158,16 @@ void special(int key, int /*x*/, int /*y*/) {
   }
 }
 
+// Between steps, and at a step with no spin to show, the process sleeps until
+// the next step or input.
 void idle() {
   // A delay of 0 skips the throttle altogether: every idle call is a step.
-  if (!throttledStepDue(spinDelay))
+  if (!idleStepDue(spinDelay))
     return;
   if (spinLeft || spinRight)
     glutPostRedisplay();
+  else
+    idlePause();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // h help, ESC, q or Q end the example.
 // Arguments: any number of switches beginning with "-f" (accepted, no effect).
 #include "common/calendar_frame_counter.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "examples/showcases/torus_surfaces.h"
 #include "launcher/examples.h"
@@ -252,9 +253,13 @@ void motion(int x, int y) {
     glutPostRedisplay();
 }
 
+// Keeps a released spin going; with nothing spinning (or the torus held by a
+// drag, whose motion draws) it sleeps a moment, or until input.
 void idle() {
   if (!moving && (spinDx != 0 || spinDy != 0))
     glutPostRedisplay();
+  else
+    idlePause();
 }
 
 // Serves both the keyboard and the menu, whose entries carry their keys.
