@@ -117,7 +117,7 @@ constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8
 //                                 txfMaxImageSide, or W x H is above txfMaxImageTexels
 extern const char* txfLoadFailure;
 
-// On: readTxfFile stores every texel as a (luminance, alpha) pair of equal
+// On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha) pair of equal
 // bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
 // first setUpTxfTexture on a renderer that needs it, and never off again.
 extern bool txfLuminanceAlpha;
@@ -125,12 +125,15 @@ extern bool txfLuminanceAlpha;
 // Reads the TXF file at `path`. Returns a new font owned by the caller, or null
 // with txfLoadFailure naming the reason. Prints nothing.
 //
-// The file is read whole into one temporary array, at most as many bytes as
-// the largest font the limits allow (about 69 MB) however long the file is,
-// and that array goes to readTxfMemory; the failure messages are its own plus
-// "file open failed.". Cost: one fread of the file's size (a pipe or device is
-// read in doubling pieces) and one copy of the image bytes on top of the
-// parse; bytes past the end of the font are read and ignored.
+// The file is read whole into one array (at most as many bytes as the largest
+// font the limits allow, about 68 MB, however long the file is) and parsed as
+// readTxfMemory parses bytes, with its failure messages plus "file open
+// failed.". Cost: one fread of the file's size (a pipe or device, whose size
+// is not known, is read in doubling pieces) and the parse. A byte image is not
+// copied: the font keeps the array as its image store, so it also holds the
+// file's header, glyph records and any bytes after the image. A bitmap image,
+// or any image while txfLuminanceAlpha is on, is expanded out of the array,
+// which is then freed.
 TxfFont* readTxfFile(const char* path);
 
 // Reads a TXF font from the `size` bytes at `bytes`, laid out as a file is,
