@@ -21,6 +21,20 @@ endfunction()
 
 set(fuzz_build ${FUZZ_BINARY_DIR}/build)
 
+# Seeds for `target` made by mktxf from DejaVu Sans: each "name|options" makes
+# <target>/seeds/name.<extension>.
+function(seed_fonts target extension)
+  set(seeds ${FUZZ_BINARY_DIR}/${target}/seeds)
+  file(MAKE_DIRECTORY ${seeds})
+  foreach(variant ${ARGN})
+    string(REPLACE "|" ";" fields "${variant}")
+    list(GET fields 0 name)
+    list(GET fields 1 options)
+    separate_arguments(options)
+    run(${MKTXF} ${options} "DejaVu Sans" ${seeds}/${name}.${extension} OUTPUT_QUIET)
+  endforeach()
+endfunction()
+
 if(STEP STREQUAL "build")
   if(NOT DEFINED JOBS)
     set(JOBS 4)
@@ -29,28 +43,14 @@ if(STEP STREQUAL "build")
       -DCMAKE_BUILD_TYPE=Debug)
   run(${CMAKE_COMMAND} --build ${fuzz_build} -j${JOBS})
 
-  set(seeds ${FUZZ_BINARY_DIR}/txf_fuzz/seeds)
-  file(MAKE_DIRECTORY ${seeds})
-  set(variants
-    "bytes|--chars 65-67"
-    "bitmap|--chars 65-67 --image bitmap"
-    "swapped|--chars 65,97,0x3B1 --byte-order swapped"
-    "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0")
-  foreach(variant ${variants})
-    string(REPLACE "|" ";" fields "${variant}")
-    list(GET fields 0 name)
-    list(GET fields 1 options)
-    separate_arguments(options)
-    run(${MKTXF} ${options} --size 6 --atlas 16x16 "DejaVu Sans" ${seeds}/${name}.txf
-        OUTPUT_QUIET)
-  endforeach()
-
-  set(seeds ${FUZZ_BINARY_DIR}/f0_fuzz/seeds)
-  file(MAKE_DIRECTORY ${seeds})
-  run(${MKTXF} --format f0 --chars 72,101,108,111 --size 6 --atlas 32x16 "DejaVu Sans"
-      ${seeds}/hello.f0 OUTPUT_QUIET)
-  run(${MKTXF} --format f0 --chars 48-50 --size 5 --atlas 32x16 "DejaVu Sans"
-      ${seeds}/digits.f0 OUTPUT_QUIET)
+  seed_fonts(txf_fuzz txf
+    "bytes|--chars 65-67 --size 6 --atlas 16x16"
+    "bitmap|--chars 65-67 --image bitmap --size 6 --atlas 16x16"
+    "swapped|--chars 65,97,0x3B1 --byte-order swapped --size 6 --atlas 16x16"
+    "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0 --size 6 --atlas 16x16")
+  seed_fonts(f0_fuzz f0
+    "hello|--format f0 --chars 72,101,108,111 --size 6 --atlas 32x16"
+    "digits|--format f0 --chars 48-50 --size 5 --atlas 32x16")
 
   set(seeds ${FUZZ_BINARY_DIR}/txf_text_fuzz/seeds)
   file(MAKE_DIRECTORY ${seeds})
