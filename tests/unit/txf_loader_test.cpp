@@ -3,7 +3,10 @@
 #include "txf_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace txf_fixture;
 
@@ -336,6 +339,25 @@ TEST(TxfLoader, EveryTruncationIsRefusedAsTheFileWouldBe) {
                    size < 8 ? "not a texture font file." : "premature end of file.");
     }
   }
+}
+
+TEST(TxfLoader, FontThroughAPipeIsReadWhole) {
+  // A pipe has no size to read up front; this font is larger than the first
+  // piece the loader reads from one.
+  FontFile file = sampleFont();
+  file.width = file.height = 300;
+  file.image.assign(300 * 300, 0x5A);
+  const std::vector<std::uint8_t> bytes = file.bytes();
+  const std::string path = writeFile("pipe.txf", {});
+  std::remove(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] { writeFile("pipe.txf", bytes); });
+  const FontPtr piped(readTxfFile(path.c_str()));
+  writer.join();
+  ASSERT_TRUE(piped) << txfLoadFailure;
+  const FontPtr expected = fromMemory(bytes);
+  ASSERT_TRUE(expected) << txfLoadFailure;
+  expectSameFont(*piped, *expected);
 }
 
 TEST(TxfLoader, FailureMessageOutlivesALaterSuccess) {
