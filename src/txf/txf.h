@@ -18,10 +18,10 @@
 // Text units are texels of the glyph image: the pen moves by a glyph's advance
 // in texels, and callers scale the modelview matrix to the size they want.
 //
-// Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a current GL context, then
-// any number of measuring and drawing calls with GL_TEXTURE_2D enabled and the
-// font's texture bound; releaseTxfFont when done. Everything runs on the one
-// thread that owns the GL context.
+// Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
+// current GL context, then any number of measuring and drawing calls with
+// GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when done. Everything runs on
+// the one thread that owns the GL context.
 #pragma once
 
 #include <GL/gl.h>
@@ -66,10 +66,10 @@ struct TxfGlyphQuad {
 
 struct TxfFontStorage; // the arrays a font owns; private to the library
 
-// A loaded font. Made by readTxfFile, freed (with everything it points to) by
-// releaseTxfFont. The tables never change after loading, except that
-// setUpTxfTexture sets textureName and may replace `image` by a copy with two
-// bytes per texel.
+// A loaded font. Made by readTxfFile or readTxfMemory, freed (with everything
+// it points to) by releaseTxfFont. The tables never change after loading,
+// except that setUpTxfTexture sets textureName and may replace `image` by a
+// copy with two bytes per texel.
 struct TxfFont {
   GLuint textureName = 0; // 0 until setUpTxfTexture
   GLint imageWidth = 0;   // W
@@ -117,8 +117,8 @@ constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8
 //                                 txfMaxImageSide, or W x H is above txfMaxImageTexels
 extern const char* txfLoadFailure;
 
-// On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha) pair of equal
-// bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
+// On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha)
+// pair of equal bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
 // first setUpTxfTexture on a renderer that needs it, and never off again.
 extern bool txfLuminanceAlpha;
 
@@ -147,7 +147,8 @@ TxfFont* readTxfFile(const char* path);
 // size in the header is checked against the bytes there are before anything
 // is allocated from it. Cost: one pass over the glyph records and one copy
 // (or, for a bitmap, one expansion) of the image, with the same allocations
-// as the font itself holds; nothing temporary.
+// as the font itself holds; nothing temporary, except the one-byte image a
+// bitmap is first expanded to while txfLuminanceAlpha is on.
 TxfFont* readTxfMemory(const void* bytes, std::size_t size);
 
 // Frees the font and every table it owns (not its GL texture). Null is allowed.
