@@ -20,8 +20,8 @@
 //
 // Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
 // current GL context, then any number of measuring and drawing calls with
-// GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when done. Everything runs on
-// the one thread that owns the GL context.
+// GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when
+// done. Everything runs on the one thread that owns the GL context.
 #pragma once
 
 #include <GL/gl.h>
@@ -118,8 +118,9 @@ constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8
 extern const char* txfLoadFailure;
 
 // On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha)
-// pair of equal bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
-// first setUpTxfTexture on a renderer that needs it, and never off again.
+// pair of equal bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA.
+// Switched on by the first setUpTxfTexture on a renderer that needs it, and
+// never off again.
 extern bool txfLuminanceAlpha;
 
 // Reads the TXF file at `path`. Returns a new font owned by the caller, or null
