@@ -41,7 +41,11 @@ for pid in $pids; do
   wait "$pid" || failed=1
 done
 
-stat() { sed -n "s/^stat::$1: *//p" "$2"; }
+# A final statistic of a worker's log; 0 when the worker died before printing it.
+stat() {
+  value=$(sed -n "s/^stat::$1: *//p" "$2")
+  echo "${value:-0}"
+}
 total=0
 printf '%-14s %14s  %-28s %8s\n' target executions "exec/s per worker" corpus
 for target in $targets; do
