@@ -6,7 +6,7 @@
 // cuts off; the coloured walk sees the same characters, and every corner
 // colour it hands out can be read. measureTxfText runs on a font with a glyph
 // for every code a byte can give that has one (0 to 127; bytes from 128 are
-// negative codes no font can hold, and the specified abort for them is not
+// negative codes no font can hold, and the abort findTxfQuad makes for them is not
 // what this looks for), so it is fed the text with each byte's top bit
 // cleared, which keeps every escape as it was.
 #include "txf/txf.h"
