@@ -18,10 +18,10 @@
 // Text units are texels of the glyph image: the pen moves by a glyph's advance
 // in texels, and callers scale the modelview matrix to the size they want.
 //
-// Use: readTxfFile, then setUpTxfTexture once with a current GL context, then
-// any number of measuring and drawing calls with GL_TEXTURE_2D enabled and the
-// font's texture bound; releaseTxfFont when done. Everything runs on the one
-// thread that owns the GL context.
+// Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
+// current GL context, then any number of measuring and drawing calls with
+// GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when
+// done. Everything runs on the one thread that owns the GL context.
 //
 // Reading and measuring need no GL context: a program that only lays text out
 // can use the library without a window.
@@ -32,6 +32,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -72,10 +73,10 @@ struct TxfGlyphQuad {
 
 struct TxfFontStorage; // the arrays a font owns; private to the library
 
-// A loaded font. Made by readTxfFile, freed (with everything it points to) by
-// releaseTxfFont. The tables never change after loading, except that
-// setUpTxfTexture sets textureName and may replace `image` by a copy with two
-// bytes per texel.
+// A loaded font. Made by readTxfFile or readTxfMemory, freed (with everything
+// it points to) by releaseTxfFont. The tables never change after loading,
+// except that setUpTxfTexture sets textureName and may replace `image` by a
+// copy with two bytes per texel.
 struct TxfFont {
   GLuint textureName = 0; // 0 until setUpTxfTexture
   GLint imageWidth = 0;   // W
@@ -107,29 +108,56 @@ constexpr std::int32_t txfMaxGlyphCount = 65536;
 constexpr std::int32_t txfMaxImageSide = 32768;
 constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8192 atlas
 
-// Message of the last failed readTxfFile (a successful read leaves it as it
-// was), or null before any failure. One of:
+// Message of the last failed readTxfFile or readTxfMemory (a successful read
+// leaves it as it was), or null before any failure. One of:
 //   "file open failed."           the file cannot be opened for reading
+//                                 (readTxfFile only)
 //   "out of memory."              an allocation failed
 //   "not a texture font file."    fewer than 4 bytes, a wrong magic, or a
 //                                 byte-order word that is missing or neither
 //                                 0x12345678 nor 0x78563412
-//   "premature end of file."      the file ends inside the header, the glyph
-//                                 records or the image
+//   "premature end of file."      the file (or the bytes) end inside the
+//                                 header, the glyph records or the image
 //   "glyph count out of range."   the header's glyph count is below 1 or
 //                                 above txfMaxGlyphCount
 //   "image size out of range."    the image width or height is below 1 or above
 //                                 txfMaxImageSide, or W x H is above txfMaxImageTexels
 extern const char* txfLoadFailure;
 
-// On: readTxfFile stores every texel as a (luminance, alpha) pair of equal
-// bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA. Switched on by the
-// first setUpTxfTexture on a renderer that needs it, and never off again.
+// On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha)
+// pair of equal bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA.
+// Switched on by the first setUpTxfTexture on a renderer that needs it, and
+// never off again.
 extern bool txfLuminanceAlpha;
 
 // Reads the TXF file at `path`. Returns a new font owned by the caller, or null
 // with txfLoadFailure naming the reason. Prints nothing.
+//
+// The file is read whole into one array (at most as many bytes as the largest
+// font the limits allow, about 68 MB, however long the file is) and parsed as
+// readTxfMemory parses bytes, with its failure messages plus "file open
+// failed.". Cost: one fread of the file's size (a pipe or device, whose size
+// is not known, is read in doubling pieces) and the parse. A byte image is not
+// copied: the font keeps the array as its image store, so it also holds the
+// file's header, glyph records and any bytes after the image. A bitmap image,
+// or any image while txfLuminanceAlpha is on, is expanded out of the array,
+// which is then freed.
 TxfFont* readTxfFile(const char* path);
+
+// Reads a TXF font from the `size` bytes at `bytes`, laid out as a file is,
+// with exactly the results and failure messages of readTxfFile on a file
+// holding those bytes. Returns a new font owned by the caller, or null with
+// txfLoadFailure naming the reason. Prints nothing.
+//
+// The bytes are only read during the call: what the font keeps is copied, and
+// the caller may free or change them as soon as it returns. `bytes` may be
+// null when `size` is 0. Bytes past the end of the font are ignored. Every
+// size in the header is checked against the bytes there are before anything
+// is allocated from it. Cost: one pass over the glyph records and one copy
+// (or, for a bitmap, one expansion) of the image, with the same allocations
+// as the font itself holds; nothing temporary, except the one-byte image a
+// bitmap is first expanded to while txfLuminanceAlpha is on.
+TxfFont* readTxfMemory(const void* bytes, std::size_t size);
 
 // Frees the font and every table it owns (not its GL texture). Null is allowed.
 void releaseTxfFont(TxfFont* font);

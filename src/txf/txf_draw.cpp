@@ -1,6 +1,7 @@
 // A TxfFont's texture, and text drawn with it as one textured quad per glyph.
 #include "txf.h"
 #include "txf_storage.h"
+#include "txf_text_walk.h"
 
 #include <GL/glu.h>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr char escape = 27;
 
 // Old SGI IMPACT drivers lack the intensity formats, and luminance-alpha is
 // the closest texture that still carries coverage as both colour and alpha.
@@ -54,36 +53,6 @@ const TxfGlyphQuad* quadInRange(const TxfFont* font, int code) {
   if (code < font->lowestCode || code >= font->lowestCode + font->codeSpan)
     return nullptr;
   return font->quadByCode[code - font->lowestCode];
-}
-
-// Bytes an escape sequence takes, from its letter.
-int escapeLength(char letter) {
-  switch (letter) {
-  case 'F': return 14;
-  case 'T':
-  case 'L': return 8;
-  case 'M': return 5;
-  default: return 1;
-  }
-}
-
-// Walks `length` bytes of text: `onEscape` gets each whole escape sequence
-// (pointer to its ESC, and its length), `onCharacter` every other byte as a
-// signed character code. An escape cut off by the end of the text ends the walk.
-template <typename OnEscape, typename OnCharacter>
-void walkText(const char* text, int length, OnEscape onEscape, OnCharacter onCharacter) {
-  for (int i = 0; i < length;) {
-    if (text[i] != escape) {
-      onCharacter(static_cast<signed char>(text[i]));
-      ++i;
-      continue;
-    }
-    const int size = i + 1 < length ? escapeLength(text[i + 1]) : 1;
-    if (size > length - i)
-      return;
-    onEscape(reinterpret_cast<const GLubyte*>(text + i), size);
-    i += size;
-  }
 }
 
 // One quad; `colours` gives each corner's colour, null entries (or a null
@@ -157,7 +126,7 @@ const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
 void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                     int* descent) {
   int total = 0;
-  walkText(
+  txf_detail::walkText(
       text, length, [](const GLubyte*, int) {},
       [&](int code) { total = static_cast<int>(total + findTxfQuad(font, code)->advance); });
   *width = total;
@@ -175,38 +144,9 @@ void drawTxfText(const TxfFont* font, const char* text, int length) {
 }
 
 void drawTxfColouredText(const TxfFont* font, const char* text, int length) {
-  GLubyte stored[4][3] = {};
-  // Per corner (lower left, lower right, upper right, upper left): the colour
-  // set before it, or null to keep the one in force. All null: plain mode.
-  const GLubyte* cornerColours[4] = {};
-  bool plain = true;
-  walkText(
-      text, length,
-      [&](const GLubyte* sequence, int size) {
-        if (size == 1)
-          return; // ESC before an ordinary byte
-        const GLubyte* colours = sequence + 2;
-        std::memcpy(stored, colours, static_cast<std::size_t>(size - 2));
-        plain = false;
-        switch (sequence[1]) {
-        case 'M':
-          glColor3ubv(stored[0]);
-          plain = true;
-          break;
-        case 'T': // lower corners, then upper corners
-          cornerColours[0] = stored[0];
-          cornerColours[1] = nullptr;
-          cornerColours[2] = stored[1];
-          cornerColours[3] = nullptr;
-          break;
-        case 'L': // left corners, then right corners
-          cornerColours[0] = cornerColours[3] = stored[0];
-          cornerColours[1] = cornerColours[2] = stored[1];
-          break;
-        default: // 'F': one colour a corner
-          for (int corner = 0; corner < 4; ++corner)
-            cornerColours[corner] = stored[corner];
-        }
-      },
-      [&](int code) { drawQuad(*findTxfQuad(font, code), plain ? nullptr : cornerColours); });
+  txf_detail::walkColouredText(
+      text, length, [](const GLubyte* colour) { glColor3ubv(colour); },
+      [&](int code, const GLubyte* const* cornerColours) {
+        drawQuad(*findTxfQuad(font, code), cornerColours);
+      });
 }

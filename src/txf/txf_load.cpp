@@ -1,9 +1,12 @@
-// Reading a TXF file into a TxfFont.
+// Reading a TXF font into a TxfFont, from a file or from bytes in memory. A
+// file is read whole and then parsed like bytes in memory, so both ways share
+// one parser and one set of failure messages.
 #include "txf.h"
 #include "txf_storage.h"
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 using txf_detail::allocate;
 
@@ -42,9 +45,33 @@ std::int32_t swapped32(std::int32_t value) {
                                    (u << 24));
 }
 
-bool readBytes(std::FILE* file, void* into, std::size_t size) {
-  return std::fread(into, 1, size, file) == size;
-}
+// The bytes still to be parsed. Every read checks what is left first, so no
+// size from the header ever reaches past the end.
+class Bytes {
+public:
+  Bytes(const void* bytes, std::size_t size)
+      : next_(static_cast<const unsigned char*>(bytes)), left_(bytes ? size : 0) {}
+  bool has(std::size_t size) const { return size <= left_; }
+  // The next `size` bytes, or null (taking nothing) when fewer are left.
+  const unsigned char* take(std::size_t size) {
+    if (!has(size))
+      return nullptr;
+    const unsigned char* taken = next_;
+    next_ += size;
+    left_ -= size;
+    return taken;
+  }
+  bool copy(void* into, std::size_t size) {
+    if (!has(size))
+      return false;
+    std::memcpy(into, take(size), size);
+    return true;
+  }
+
+private:
+  const unsigned char* next_;
+  std::size_t left_;
+};
 
 // The header fields after the byte-order word, in file order.
 struct Header {
@@ -105,18 +132,18 @@ const char* checkSizes(const Header& header) {
   return nullptr;
 }
 
-const char* readHeader(std::FILE* file, Header& header, bool& swap) {
+const char* readHeader(Bytes& in, Header& header, bool& swap) {
   unsigned char magic[4];
-  if (!readBytes(file, magic, 4) || std::memcmp(magic, "\xFFtxf", 4) != 0)
+  if (!in.copy(magic, 4) || std::memcmp(magic, "\xFFtxf", 4) != 0)
     return notTextureFont;
   std::uint32_t order = 0;
-  if (!readBytes(file, &order, 4) || (order != byteOrderWord && order != swappedByteOrderWord))
+  if (!in.copy(&order, 4) || (order != byteOrderWord && order != swappedByteOrderWord))
     return notTextureFont;
   swap = order == swappedByteOrderWord;
   std::int32_t* const fields[] = {&header.format, &header.width,   &header.height,
                                   &header.ascent, &header.descent, &header.glyphCount};
   for (std::int32_t* field : fields) {
-    if (!readBytes(file, field, 4))
+    if (!in.copy(field, 4))
       return prematureEnd;
     if (swap)
       *field = swapped32(*field);
@@ -124,14 +151,16 @@ const char* readHeader(std::FILE* file, Header& header, bool& swap) {
   return nullptr;
 }
 
-const char* readGlyphs(std::FILE* file, TxfFont& font, bool swap) {
+const char* readGlyphs(Bytes& in, TxfFont& font, bool swap) {
+  const std::size_t size = sizeof(TxfGlyph) * static_cast<std::size_t>(font.glyphCount);
+  if (!in.has(size))
+    return prematureEnd;
   TxfFontStorage& store = *font.storage;
   store.glyphs = allocate<TxfGlyph>(static_cast<std::size_t>(font.glyphCount));
   if (!store.glyphs)
     return outOfMemory;
   font.glyphs = store.glyphs.get();
-  if (!readBytes(file, font.glyphs, sizeof(TxfGlyph) * static_cast<std::size_t>(font.glyphCount)))
-    return prematureEnd;
+  in.copy(font.glyphs, size);
   if (swap) {
     for (int i = 0; i < font.glyphCount; ++i)
       swapGlyph(font.glyphs[i]);
@@ -166,64 +195,67 @@ const char* buildQuads(TxfFont& font) {
   return nullptr;
 }
 
-// The bytes of a byte image, one per texel.
-const char* readByteImage(std::FILE* file, std::unique_ptr<GLubyte[]>& texels, std::size_t count) {
-  texels = allocate<GLubyte>(count);
-  if (!texels)
-    return outOfMemory;
-  return readBytes(file, texels.get(), count) ? nullptr : prematureEnd;
-}
-
 // A bitmap image expanded to one byte per texel: 255 where the bit is set.
-const char* readBitmapImage(std::FILE* file, std::unique_ptr<GLubyte[]>& texels, int width,
-                            int height) {
+const char* readBitmapImage(Bytes& in, std::unique_ptr<GLubyte[]>& texels, int width, int height) {
   const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
-  auto bits = allocate<GLubyte>(stride * static_cast<std::size_t>(height));
+  const GLubyte* bits = in.take(stride * static_cast<std::size_t>(height));
   if (!bits)
-    return outOfMemory;
-  if (!readBytes(file, bits.get(), stride * static_cast<std::size_t>(height)))
     return prematureEnd;
   texels = allocate<GLubyte>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (!texels)
     return outOfMemory;
   GLubyte* out = texels.get();
   for (int r = 0; r < height; ++r) {
-    const GLubyte* row = bits.get() + static_cast<std::size_t>(r) * stride;
+    const GLubyte* row = bits + static_cast<std::size_t>(r) * stride;
     for (int c = 0; c < width; ++c)
       *out++ = (row[c / 8] >> (c % 8)) & 1 ? 255 : 0;
   }
   return nullptr;
 }
 
-const char* readImage(std::FILE* file, TxfFont& font, std::int32_t format) {
-  std::unique_ptr<GLubyte[]> texels;
+// `whole`, when not null, owns the array `in` reads from: a byte image is then
+// left where it is, and the font keeps that array as its image store, instead
+// of a copy of the image being taken.
+const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
+                      std::unique_ptr<GLubyte[]>* whole) {
   const std::size_t count =
       static_cast<std::size_t>(font.imageWidth) * static_cast<std::size_t>(font.imageHeight);
-  const char* failure = nullptr;
-  if (format == static_cast<std::int32_t>(TxfImageFormat::byteImage))
-    failure = readByteImage(file, texels, count);
-  else if (format == static_cast<std::int32_t>(TxfImageFormat::bitmapImage))
-    failure = readBitmapImage(file, texels, font.imageWidth, font.imageHeight);
-  else
+  std::unique_ptr<GLubyte[]> texels;
+  std::size_t offset = 0; // of the image in `texels`
+  if (format == static_cast<std::int32_t>(TxfImageFormat::byteImage)) {
+    const GLubyte* image = in.take(count);
+    if (!image)
+      return prematureEnd;
+    if (txfLuminanceAlpha) {
+      texels = txf_detail::widenToPairs(image, count);
+    } else if (whole) {
+      offset = static_cast<std::size_t>(image - whole->get());
+      texels = std::move(*whole);
+    } else {
+      texels = allocate<GLubyte>(count);
+      if (texels)
+        std::memcpy(texels.get(), image, count);
+    }
+  } else if (format == static_cast<std::int32_t>(TxfImageFormat::bitmapImage)) {
+    if (const char* failure = readBitmapImage(in, texels, font.imageWidth, font.imageHeight))
+      return failure;
+    if (txfLuminanceAlpha)
+      texels = txf_detail::widenToPairs(texels.get(), count);
+  } else {
     return nullptr; // no image in this format
-  if (failure)
-    return failure;
-  font.imageTexelBytes = 1;
-  if (txfLuminanceAlpha) {
-    texels = txf_detail::widenToPairs(texels.get(), count);
-    if (!texels)
-      return outOfMemory;
-    font.imageTexelBytes = 2;
   }
+  if (!texels)
+    return outOfMemory;
+  font.imageTexelBytes = txfLuminanceAlpha ? 2 : 1;
   font.storage->image = std::move(texels);
-  font.image = font.storage->image.get();
+  font.image = font.storage->image.get() + offset;
   return nullptr;
 }
 
-const char* load(std::FILE* file, TxfFont& font) {
+const char* load(Bytes& in, TxfFont& font, std::unique_ptr<GLubyte[]>* whole) {
   Header header{};
   bool swap = false;
-  const char* failure = readHeader(file, header, swap);
+  const char* failure = readHeader(in, header, swap);
   if (failure || (failure = checkSizes(header)))
     return failure;
   font.imageWidth = header.width;
@@ -231,9 +263,59 @@ const char* load(std::FILE* file, TxfFont& font) {
   font.ascent = header.ascent;
   font.descent = header.descent;
   font.glyphCount = header.glyphCount;
-  if ((failure = readGlyphs(file, font, swap)) || (failure = buildQuads(font)))
+  if ((failure = readGlyphs(in, font, swap)) || (failure = buildQuads(font)))
     return failure;
-  return readImage(file, font, header.format);
+  return readImage(in, font, header.format, whole);
+}
+
+// A new font from `size` bytes; see load for `whole`.
+TxfFont* parse(const void* bytes, std::size_t size, std::unique_ptr<GLubyte[]>* whole) {
+  std::unique_ptr<TxfFont> font(new (std::nothrow) TxfFont);
+  if (!font || !font->storage) {
+    txfLoadFailure = outOfMemory;
+    return nullptr;
+  }
+  Bytes in(bytes, size);
+  if (const char* failure = load(in, *font, whole)) {
+    txfLoadFailure = failure;
+    return nullptr; // the font and whatever it holds go with it
+  }
+  return font.release();
+}
+
+// No font needs more bytes than this: the largest header, glyph records and
+// byte image the size limits allow. Reading stops there, so a huge file that
+// is no font costs no more than the largest font.
+constexpr std::size_t largestFontBytes =
+    32 + sizeof(TxfGlyph) * txfMaxGlyphCount + std::size_t{txfMaxImageTexels};
+
+// The file from where it stands, up to largestFontBytes, in one array taken
+// for the purpose; null when the memory cannot be had. A regular file is read
+// in one fread of its size; a pipe or device, whose size is not known, into an
+// array that doubles as it fills. A read error ends the bytes like an end of
+// file, so the parser reports what is missing.
+std::unique_ptr<GLubyte[]> readLeadingBytes(std::FILE* file, std::size_t& size) {
+  struct stat status {};
+  std::size_t capacity = 64 * 1024;
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0)
+    capacity = static_cast<std::size_t>(status.st_size);
+  // One byte more than the size, so the first read meets the end of the file.
+  capacity = capacity < largestFontBytes ? capacity + 1 : largestFontBytes;
+  auto bytes = allocate<GLubyte>(capacity);
+  size = 0;
+  while (bytes) {
+    const std::size_t got = std::fread(bytes.get() + size, 1, capacity - size, file);
+    size += got;
+    if (got == 0 || size < capacity || capacity == largestFontBytes)
+      break;
+    const std::size_t larger = capacity * 2 < largestFontBytes ? capacity * 2 : largestFontBytes;
+    auto grown = allocate<GLubyte>(larger);
+    if (grown)
+      std::memcpy(grown.get(), bytes.get(), size);
+    bytes = std::move(grown);
+    capacity = larger;
+  }
+  return bytes;
 }
 
 } // namespace
@@ -247,22 +329,23 @@ std::unique_ptr<GLubyte[]> txf_detail::widenToPairs(const GLubyte* bytes, std::s
   return pairs;
 }
 
+TxfFont* readTxfMemory(const void* bytes, std::size_t size) {
+  return parse(bytes, size, nullptr);
+}
+
 TxfFont* readTxfFile(const char* path) {
   const File file(std::fopen(path, "rb"));
   if (!file) {
     txfLoadFailure = openFailed;
     return nullptr;
   }
-  std::unique_ptr<TxfFont> font(new (std::nothrow) TxfFont);
-  if (!font || !font->storage) {
+  std::size_t size = 0;
+  std::unique_ptr<GLubyte[]> bytes = readLeadingBytes(file.get(), size);
+  if (!bytes) {
     txfLoadFailure = outOfMemory;
     return nullptr;
   }
-  if (const char* failure = load(file.get(), *font)) {
-    txfLoadFailure = failure;
-    return nullptr; // the font and whatever it holds go with it
-  }
-  return font.release();
+  return parse(bytes.get(), size, &bytes);
 }
 
 void releaseTxfFont(TxfFont* font) {

@@ -1,6 +1,16 @@
-# Builds txf_fuzz with clang in its own directory, makes a seed corpus with
-# mktxf (both image formats, both byte orders, tiny atlases), and fuzzes the
-# loader for SECONDS seconds. Any crash, sanitizer report or leak fails.
+# The fuzzers' build, seeds and short runs, shared by the fuzz tests and
+# scripts/fuzz.sh. Everything lives under FUZZ_BINARY_DIR: build/ (clang,
+# separate from the main build), and per target <target>/seeds and
+# <target>/corpus.
+#
+#   -DSTEP=build   configure and build every target with CLANGXX, and make the
+#                  seeds: TXF fonts from MKTXF (both image formats, both byte
+#                  orders, tiny atlases), F0 fonts from MKTXF, and texts with
+#                  every kind of colour escape, whole and cut
+#   -DSTEP=run     fuzz TARGET for SECONDS seconds on its corpus and seeds;
+#                  any crash, sanitizer report or leak fails
+cmake_minimum_required(VERSION 3.25)
+
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -9,26 +19,62 @@ function(run)
   endif()
 endfunction()
 
-set(build ${FUZZ_BINARY_DIR}/build)
-run(${CMAKE_COMMAND} -S ${FUZZ_SOURCE_DIR} -B ${build} -DCMAKE_CXX_COMPILER=${CLANGXX}
-    -DCMAKE_BUILD_TYPE=Debug)
-run(${CMAKE_COMMAND} --build ${build} --target txf_fuzz -j4)
+set(fuzz_build ${FUZZ_BINARY_DIR}/build)
 
-set(seeds ${FUZZ_BINARY_DIR}/seeds)
-file(MAKE_DIRECTORY ${seeds} ${FUZZ_BINARY_DIR}/corpus)
-set(variants
-  "bytes|--chars 65-67"
-  "bitmap|--chars 65-67 --image bitmap"
-  "swapped|--chars 65,97,0x3B1 --byte-order swapped"
-  "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0")
-foreach(variant ${variants})
-  string(REPLACE "|" ";" fields "${variant}")
-  list(GET fields 0 name)
-  list(GET fields 1 options)
-  separate_arguments(options)
-  run(${MKTXF} ${options} --size 6 --atlas 16x16 "DejaVu Sans" ${seeds}/${name}.txf
-      OUTPUT_QUIET)
-endforeach()
+# Seeds for `target` made by mktxf from DejaVu Sans: each "name|options" makes
+# <target>/seeds/name.<extension>.
+function(seed_fonts target extension)
+  set(seeds ${FUZZ_BINARY_DIR}/${target}/seeds)
+  file(MAKE_DIRECTORY ${seeds})
+  foreach(variant ${ARGN})
+    string(REPLACE "|" ";" fields "${variant}")
+    list(GET fields 0 name)
+    list(GET fields 1 options)
+    separate_arguments(options)
+    run(${MKTXF} ${options} "DejaVu Sans" ${seeds}/${name}.${extension} OUTPUT_QUIET)
+  endforeach()
+endfunction()
 
-run(${build}/txf_fuzz -max_total_time=${SECONDS} -max_len=4096 -print_final_stats=1
-    ${FUZZ_BINARY_DIR}/corpus ${seeds})
+if(STEP STREQUAL "build")
+  if(NOT DEFINED JOBS)
+    set(JOBS 4)
+  endif()
+  run(${CMAKE_COMMAND} -S ${FUZZ_SOURCE_DIR} -B ${fuzz_build} -DCMAKE_CXX_COMPILER=${CLANGXX}
+      -DCMAKE_BUILD_TYPE=Debug)
+  run(${CMAKE_COMMAND} --build ${fuzz_build} -j${JOBS})
+
+  seed_fonts(txf_fuzz txf
+    "bytes|--chars 65-67 --size 6 --atlas 16x16"
+    "bitmap|--chars 65-67 --image bitmap --size 6 --atlas 16x16"
+    "swapped|--chars 65,97,0x3B1 --byte-order swapped --size 6 --atlas 16x16"
+    "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0 --size 6 --atlas 16x16")
+  seed_fonts(f0_fuzz f0
+    "hello|--format f0 --chars 72,101,108,111 --size 6 --atlas 32x16"
+    "digits|--format f0 --chars 48-50 --size 5 --atlas 32x16")
+
+  set(seeds ${FUZZ_BINARY_DIR}/txf_text_fuzz/seeds)
+  file(MAKE_DIRECTORY ${seeds})
+  string(ASCII 27 esc)
+  set(texts
+    "plain|Hello, World"
+    "m|A${esc}Mr0bBC"
+    "t|${esc}Trgbrgb${esc}?Hi"
+    "l|x${esc}Labcdefy${esc}Mabcz"
+    "f|${esc}Fabcdefghijkl12${esc}M!!!3"
+    "cut-f|ab${esc}Fabcdef"
+    "cut-m|ab${esc}Mx"
+    "lone|ab${esc}")
+  foreach(text ${texts})
+    string(REPLACE "|" ";" fields "${text}")
+    list(GET fields 0 name)
+    list(GET fields 1 content)
+    file(WRITE ${seeds}/${name}.txt "${content}")
+  endforeach()
+elseif(STEP STREQUAL "run")
+  set(corpus ${FUZZ_BINARY_DIR}/${TARGET}/corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  run(${fuzz_build}/${TARGET} -max_total_time=${SECONDS} -max_len=4096 -timeout=10
+      -print_final_stats=1 ${corpus} ${FUZZ_BINARY_DIR}/${TARGET}/seeds)
+else()
+  message(FATAL_ERROR "STEP must be build or run")
+endif()

@@ -1,5 +1,6 @@
 // The F0 font reader of the font probe (example 37): glyph cells, the default
-// glyph, and files that end early or claim more than they hold.
+// glyph, and files that end early or claim more than they hold; read from a
+// stream and from memory alike.
 #include "examples/fonts/f0_font.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,44 @@ struct F0File {
   }
 };
 
-F0Font read(const std::string& bytes) {
-  std::istringstream in(bytes);
-  return readF0Font(in);
+F0Font fromMemory(const std::string& bytes) {
+  // Exactly the bytes given, so a read past them is caught by the sanitizers.
+  const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+  return readF0Font(copy.data(), copy.size());
 }
 
-std::string failure(const std::string& bytes) {
+// The font read from a stream, after checking that memory gives the same.
+F0Font read(const std::string& bytes) {
+  std::istringstream in(bytes);
+  F0Font font = readF0Font(in);
+  const F0Font same = fromMemory(bytes);
+  EXPECT_EQ(same.imageWidth, font.imageWidth);
+  EXPECT_EQ(same.imageHeight, font.imageHeight);
+  EXPECT_EQ(same.lineHeight, font.lineHeight);
+  EXPECT_EQ(same.glyphForChar, font.glyphForChar);
+  EXPECT_EQ(same.texels, font.texels);
+  EXPECT_EQ(same.glyphTable.size(), font.glyphTable.size());
+  return font;
+}
+
+template <typename Read>
+std::string failureOf(Read read) {
   try {
-    read(bytes);
+    read();
   } catch (const FontFileError& error) {
     return error.what();
   }
   return "no failure";
+}
+
+// The message both ways of reading give (they must agree).
+std::string failure(const std::string& bytes) {
+  const std::string fromStream = failureOf([&] {
+    std::istringstream in(bytes);
+    readF0Font(in);
+  });
+  EXPECT_EQ(failureOf([&] { fromMemory(bytes); }), fromStream);
+  return fromStream;
 }
 
 TEST(F0Reader, CellsBecomeTextureCoordinatesAndTheDefaultFillsTheRest) {

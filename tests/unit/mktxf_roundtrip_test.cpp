@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 using namespace txf_fixture;
@@ -216,6 +218,32 @@ TEST(MktxfErrors, ReportsWhatIsWrong) {
     const ToolRun run = mktxf(c.arguments);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+TEST(MktxfErrors, SaysSoOfAFileFreeTypeCannotRead) {
+  const std::string out = outputPath("error.txf");
+  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::vector<std::uint8_t> fontStart(std::istreambuf_iterator<char>(font), {});
+  ASSERT_GT(fontStart.size(), 100000u);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty.ttf", {}},
+      {"text.ttf", {'n', 'o', ' ', 'f', 'o', 'n', 't', '\n'}},
+      {"cut.ttf", {fontStart.begin(), fontStart.begin() + 2000}},
+      {"more-cut.ttf", {fontStart.begin(), fontStart.begin() + 100000}},
+      {"texture-font.txf", FontFile{}.bytes()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = writeFile(c.name, c.bytes);
+    const ToolRun run = mktxf(path + " " + out);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot open " + path + ": not a font file FreeType can read"),
+              std::string::npos)
+        << run.output;
   }
 }
 

@@ -1,8 +1,12 @@
-// Reading TXF files: byte orders, both image formats, glyph quads, the code
-// table, and every way a file can be refused.
+// Reading TXF files and TXF bytes in memory: byte orders, both image formats,
+// glyph quads, the code table, and every way a file can be refused.
 #include "txf_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace txf_fixture;
 
@@ -16,6 +20,57 @@ FontFile sampleFont() {
   for (std::size_t i = 0; i < file.image.size(); ++i)
     file.image[i] = static_cast<std::uint8_t>(i * 7);
   return file;
+}
+
+// The two fonts hold the same tables and image.
+void expectSameFont(const TxfFont& a, const TxfFont& b) {
+  EXPECT_EQ(a.imageWidth, b.imageWidth);
+  EXPECT_EQ(a.imageHeight, b.imageHeight);
+  EXPECT_EQ(a.ascent, b.ascent);
+  EXPECT_EQ(a.descent, b.descent);
+  ASSERT_EQ(a.glyphCount, b.glyphCount);
+  ASSERT_EQ(a.lowestCode, b.lowestCode);
+  ASSERT_EQ(a.codeSpan, b.codeSpan);
+  ASSERT_EQ(a.imageTexelBytes, b.imageTexelBytes);
+  const auto count = static_cast<std::size_t>(a.glyphCount);
+  EXPECT_EQ(std::memcmp(a.glyphs, b.glyphs, count * sizeof(TxfGlyph)), 0);
+  EXPECT_EQ(std::memcmp(a.quads, b.quads, count * sizeof(TxfGlyphQuad)), 0);
+  for (int i = 0; i < a.codeSpan; ++i) {
+    // Entries point into each font's own quads, at the same index.
+    ASSERT_EQ(a.quadByCode[i] == nullptr, b.quadByCode[i] == nullptr) << i;
+    if (a.quadByCode[i]) {
+      EXPECT_EQ(a.quadByCode[i] - a.quads, b.quadByCode[i] - b.quads) << i;
+    }
+  }
+  ASSERT_EQ(a.image == nullptr, b.image == nullptr);
+  if (a.image) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(a.imageWidth) * a.imageHeight * a.imageTexelBytes;
+    EXPECT_EQ(std::memcmp(a.image, b.image, bytes), 0);
+  }
+}
+
+FontPtr fromMemory(const std::vector<std::uint8_t>& bytes) {
+  return FontPtr(readTxfMemory(bytes.data(), bytes.size()));
+}
+
+// Both ways of reading `bytes`: the same font, or null from both with the same
+// message. Returns that message, or null when the font loaded.
+const char* expectSameBothWays(const std::vector<std::uint8_t>& bytes) {
+  txfLoadFailure = nullptr;
+  const FontPtr file(readTxfFile(writeFile("both.txf", bytes).c_str()));
+  const char* fileFailure = txfLoadFailure;
+  txfLoadFailure = nullptr;
+  const FontPtr memory = fromMemory(bytes);
+  EXPECT_EQ(file == nullptr, memory == nullptr);
+  if (file && memory)
+    expectSameFont(*file, *memory);
+  if (file || memory)
+    return nullptr;
+  EXPECT_NE(fileFailure, nullptr);
+  EXPECT_NE(txfLoadFailure, nullptr);
+  EXPECT_STREQ(fileFailure, txfLoadFailure);
+  return fileFailure;
 }
 
 } // namespace
@@ -209,15 +264,100 @@ TEST(TxfLoader, RefusesBrokenFilesWithTheirMessage) {
       {"W x H overflows 32 bits", sized(txfMaxImageSide, txfMaxImageSide),
        "image size out of range."},
   };
+  // From a file and from memory alike.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    txfLoadFailure = nullptr;
-    EXPECT_EQ(readTxfFile(writeFile("broken.txf", c.bytes).c_str()), nullptr);
-    ASSERT_NE(txfLoadFailure, nullptr);
-    EXPECT_STREQ(txfLoadFailure, c.message);
+    EXPECT_STREQ(expectSameBothWays(c.bytes), c.message);
   }
   EXPECT_EQ(readTxfFile(writeFile("missing", {}).append(".none").c_str()), nullptr);
   EXPECT_STREQ(txfLoadFailure, "file open failed.");
+  EXPECT_EQ(readTxfMemory(nullptr, 0), nullptr);
+  EXPECT_STREQ(txfLoadFailure, "not a texture font file.");
+}
+
+TEST(TxfLoader, MemoryGivesTheFontsFilesGive) {
+  const LuminanceAlphaGuard guard;
+  FontFile swapped = sampleFont();
+  swapped.bigEndian = true;
+  FontFile bitmap = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}, {66, 2, 1, 0, 0, 3, 1, 0}}, 10, 3);
+  bitmap.format = 1;
+  bitmap.image = {0x01, 0x00, 0x80, 0x00, 0x00, 0xFE};
+  FontFile noImage = fontWith({{65, 1, 1, 0, 0, 1, 0, 0}});
+  noImage.format = 2;
+  std::vector<std::uint8_t> trailing = sampleFont().bytes();
+  trailing.insert(trailing.end(), 100, 0xAB);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"native byte order", sampleFont().bytes()},
+      {"swapped byte order", swapped.bytes()},
+      {"bitmap image", bitmap.bytes()},
+      {"unknown format", noImage.bytes()},
+      {"bytes after the image", trailing},
+  };
+  for (const bool pairs : {false, true}) {
+    txfLuminanceAlpha = pairs;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (pairs ? ", luminance-alpha" : ""));
+      EXPECT_EQ(expectSameBothWays(c.bytes), nullptr) << txfLoadFailure;
+    }
+  }
+}
+
+TEST(TxfLoader, MemoryFontKeepsNothingOfTheCallersBytes) {
+  std::vector<std::uint8_t> bytes = sampleFont().bytes();
+  const FontPtr font = fromMemory(bytes);
+  ASSERT_TRUE(font) << txfLoadFailure;
+  std::fill(bytes.begin(), bytes.end(), 0);
+  bytes = std::vector<std::uint8_t>();
+  const FontPtr fromFile = load(sampleFont());
+  ASSERT_TRUE(fromFile) << txfLoadFailure;
+  expectSameFont(*font, *fromFile);
+  EXPECT_EQ(font->glyphs[2].code, 300);
+  EXPECT_EQ(font->image[1], 7);
+}
+
+TEST(TxfLoader, EveryTruncationIsRefusedAsTheFileWouldBe) {
+  // Small fonts with each image format; every shorter length is refused,
+  // from memory exactly as from a file, and never read beyond.
+  FontFile bytes = fontWith({{65, 2, 2, 0, 0, 3, 0, 0}, {66, 1, 2, 0, 0, 2, 3, 0}}, 6, 4);
+  FontFile bitmap = bytes;
+  bitmap.format = 1;
+  bitmap.image = {0x3F, 0x01, 0x20, 0x00};
+  bitmap.bigEndian = true;
+  for (const FontFile& file : {bytes, bitmap}) {
+    const std::vector<std::uint8_t> whole = file.bytes();
+    ASSERT_EQ(expectSameBothWays(whole), nullptr) << txfLoadFailure;
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+      SCOPED_TRACE(size);
+      // A buffer of exactly `size` bytes, so a read past it is caught by the
+      // sanitizers.
+      const std::vector<std::uint8_t> cut(whole.begin(),
+                                          whole.begin() + static_cast<std::ptrdiff_t>(size));
+      EXPECT_STREQ(expectSameBothWays(cut),
+                   size < 8 ? "not a texture font file." : "premature end of file.");
+    }
+  }
+}
+
+TEST(TxfLoader, FontThroughAPipeIsReadWhole) {
+  // A pipe has no size to read up front; this font is larger than the first
+  // piece the loader reads from one.
+  FontFile file = sampleFont();
+  file.width = file.height = 300;
+  file.image.assign(300 * 300, 0x5A);
+  const std::vector<std::uint8_t> bytes = file.bytes();
+  const std::string path = writeFile("pipe.txf", {});
+  std::remove(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] { writeFile("pipe.txf", bytes); });
+  const FontPtr piped(readTxfFile(path.c_str()));
+  writer.join();
+  ASSERT_TRUE(piped) << txfLoadFailure;
+  const FontPtr expected = fromMemory(bytes);
+  ASSERT_TRUE(expected) << txfLoadFailure;
+  expectSameFont(*piped, *expected);
 }
 
 TEST(TxfLoader, FailureMessageOutlivesALaterSuccess) {

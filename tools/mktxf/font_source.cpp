@@ -94,6 +94,10 @@ FontFile matchFont(const std::string& name, bool strict) {
 }
 
 std::string freeTypeError(const std::string& what, FT_Error error) {
+  // FreeType is usually built without its error strings, and this is the
+  // error a user meets most: a path that is no font at all, or a cut one.
+  if (error == FT_Err_Unknown_File_Format)
+    return what + ": not a font file FreeType can read";
   const char* text = FT_Error_String(error);
   return what + ": " + (text ? text : "FreeType error " + std::to_string(error));
 }

@@ -53,3 +53,9 @@ struct F0Font {
 // does a font without the default glyph ("Font file contains no default
 // glyph").
 F0Font readF0Font(std::istream& in);
+
+// The same from the `size` bytes at `data` (what follows the magic), with the
+// same results and errors: the stream reader reads the rest of its stream into
+// memory and parses it here. `data` may be null when `size` is 0; the font
+// copies what it keeps.
+F0Font readF0Font(const std::uint8_t* data, std::size_t size);
