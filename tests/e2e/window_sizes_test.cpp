@@ -74,23 +74,25 @@ Size settledSize(int example, Size asked) {
 // count was read. So three frames are waited for, each after an expose that
 // asks for one more: the last was drawn after the resize was handled. (Each
 // count is read before the expose, so the frame answering it is never missed.)
-bool drawsAtSize(const Window& window, Size asked, Size settled) {
+// Every wait ends early when the program ends.
+bool drawsAtSize(App& app, const Window& window, Size asked, Size settled) {
+  const auto until = [&](auto done) {
+    return fonts_test::waitUntil([&] { return done() || !app.running(); }, frameTimeout) &&
+           app.running();
+  };
   int seen = window.frames();
   window.resize(asked.width, asked.height);
-  const bool sized = fonts_test::waitUntil(
-      [&] {
+  if (!until([&] {
         const Rect g = window.geometry();
         return g.width == settled.width && g.height == settled.height;
-      },
-      frameTimeout);
-  if (!sized)
+      }))
     return false;
   for (int frame = 0; frame < 3; ++frame) {
     if (frame > 0) {
       seen = window.frames();
       window.expose();
     }
-    if (!window.waitForFrames(seen, frameTimeout))
+    if (!until([&] { return window.frames() > seen; }))
       return false;
   }
   return true;
@@ -116,10 +118,10 @@ TEST_P(WindowSizes, ExampleSurvivesExtremeWindowsAndEndsOnEsc) {
   for (const Size size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     const Size settled = settledSize(example, size);
-    ASSERT_TRUE(drawsAtSize(window, size, settled))
+    ASSERT_TRUE(drawsAtSize(*app, window, size, settled))
         << "no frame at " << settled.width << "x" << settled.height << ", window "
-        << describe(window.geometry()) << "; " << app->errors();
-    ASSERT_TRUE(app->running()) << describe(app->waitForExit()) << "; " << app->errors();
+        << describe(window.geometry()) << ", program "
+        << describe(app->waitForExit(Milliseconds{0})) << "; " << app->errors();
   }
 
   window.key(27);
