@@ -33,13 +33,12 @@ cd "$build"
 status=0
 ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
-reports=$(find "$logs" -type f | sort)
-if [ -n "$reports" ]; then
-  for report in $reports; do
+if [ -n "$(ls -A "$logs")" ]; then
+  for report in "$logs"/*; do
     echo "==== $report"
     cat "$report"
   done
-  echo "sanitizer reports: $(echo "$reports" | wc -l) (in $logs)" >&2
+  echo "sanitizer reports: $(ls "$logs" | wc -l) (in $logs)" >&2
   exit 1
 fi
 exit "$status"
