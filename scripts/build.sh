@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs what is missing, then configures and builds gltour in build/.
+# Installs what is missing, then configures and builds gltour:
+#   scripts/build.sh [BUILD-DIRECTORY [cmake options...]]      (build/ by default)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+[ $# -gt 0 ] && shift
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)"
-mkdir -p "$root/build/fonts"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+mkdir -p "$build/fonts"
