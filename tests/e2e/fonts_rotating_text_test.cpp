@@ -88,7 +88,7 @@ TEST(RotatingText, BlueRedAndGreenLinesTurnInATxfTextWindow) {
     // Back to 20 degrees, nearly level: the lines stand blue over red over
     // green, on the grey clear colour.
     printedFor(*app, window, "r", resetMessage);
-    const Image level = window.nextFrame(Milliseconds{0});
+    const Image level = window.redrawn();
     EXPECT_GT(level.countIf(bluish), 200);
     EXPECT_GT(level.countIf(reddish), 200);
     EXPECT_GT(level.countIf(greenish), 100);
@@ -140,8 +140,8 @@ TEST(RotatingText, PlusFiftyTimesBringsTheWaitToZero) {
   EXPECT_EQ(printedFor(*app, window, std::string(50, '+'), "+ ms_wait is 0\n"), expected);
   EXPECT_EQ(printedFor(*app, window, "+", "ZERO!\n"), "+ ms_wait is ZERO!\n");
   // Unpaced, the text still turns.
-  const Image picture = window.grab();
-  EXPECT_FALSE(window.waitForChange(picture).empty());
+  const Image picture = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, picture) != picture);
 }
 
 TEST(RotatingText, TStepsThroughTheNineSettingKeys) {

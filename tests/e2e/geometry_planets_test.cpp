@@ -53,25 +53,26 @@ TEST(PlanetSystem, AnimatesUntilToggledOff) {
   EXPECT_EQ(g.width, 500);
   EXPECT_EQ(g.height, 500);
 
-  const Image moving = window.nextFrame();
-  EXPECT_FALSE(window.waitForChange(moving).empty()) << "the planet does not move";
+  const Image moving = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, moving) != moving) << "the planet does not move";
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (Off)\n"),
             "t - toggle animation (Off)\n");
   EXPECT_TRUE(staysStill(window)) << "frames go on with the animation off";
 
   // The wire sun shows at once while the animation is off.
-  const Image solid = window.grab();
+  const Image solid = window.stillPicture();
   EXPECT_EQ(outputOfKeys(*app, window, "s", "s - toggle solid sun. (Off)\n"),
             "s - toggle solid sun. (Off)\n");
-  const Image wire = window.waitForChange(solid);
+  const Image wire = window.redrawn();
   EXPECT_LT(wire.count(colours::yellow, 60), solid.count(colours::yellow, 60) / 4);
   EXPECT_EQ(outputOfKeys(*app, window, "h", " s   = toggle solid sun. (Off)\n"),
             help("Off", "Off"));
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (On)\n"),
             "t - toggle animation (On)\n");
-  EXPECT_FALSE(window.waitForChange(window.grab()).empty()) << "the animation does not resume";
+  const Image resumed = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, resumed) != resumed) << "the animation does not resume";
   window.key('q');
   EXPECT_EQ(app->waitForExit().code, 0);
 }

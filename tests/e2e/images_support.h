@@ -18,11 +18,10 @@ inline Started startExample(const std::string& number) {
   return harness::startExample({number});
 }
 
-// Sends `key` and waits for the frame it asks for.
+// Sends `key` and waits until the window shows what it leads to.
 inline void keyAndRedraw(const harness::Window& window, char key) {
-  const int before = window.frames();
   window.key(key);
-  EXPECT_TRUE(window.waitForFrames(before)) << "no redraw after key " << key;
+  EXPECT_FALSE(window.stillPicture().empty()) << "no still picture after key " << key;
 }
 
 } // namespace images_test

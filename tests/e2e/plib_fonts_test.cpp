@@ -1,7 +1,7 @@
 // Example 32 (texture fonts through PLIB, and the raster font view) in a real
 // window, with the fonts the build generates.
-#include "xharness/harness.h"
 #include "lists_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -131,10 +131,7 @@ TEST_F(PlibFonts, RasterViewAndBack) {
   const Image raster =
       window.waitForPicture([](const Image& p) { return lists::rasterPangramErrors(p) == 0; });
   EXPECT_EQ(lists::rasterPangramErrors(raster), 0);
-  window.settle(Milliseconds{150}, Milliseconds{2000});
-  const int frames = window.frames();
-  window.settle(Milliseconds{150}, Milliseconds{1000});
-  EXPECT_EQ(window.frames(), frames);
+  EXPECT_TRUE(staysStill(window)) << "the raster view is redrawn again and again";
 
   // Back to the textured fonts, redrawn continuously again.
   window.key('T');
