@@ -22,18 +22,6 @@ std::string help(const std::string& animation, const std::string& sun) {
   return text;
 }
 
-// Asks for frames by exposing the window until one is drawn, which happens
-// once the frame delay since the last drawn frame has passed.
-bool exposeUntilDrawn(const Window& window) {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int seen = window.frames();
-    window.expose();
-    if (window.waitForFrames(seen, Milliseconds{50}))
-      return true;
-  }
-  return false;
-}
-
 Started stopAnimation() {
   auto started = startExample({"4"});
   EXPECT_EQ(outputOfKeys(*started.app, started.window, "t", "t - toggle animation (Off)\n"),
@@ -79,18 +67,21 @@ TEST(PlanetSystem, AnimatesUntilToggledOff) {
 
 TEST(PlanetSystem, AStepWithinTheFrameDelayShowsOnlyAtTheNextDueFrame) {
   auto [app, window] = stopAnimation();
-  // A frame delay of a second, so the keys below surely come within it.
-  outputOfKeys(*app, window, std::string(945, '-') + "h", " s   = toggle solid sun. (On)\n");
-  ASSERT_TRUE(exposeUntilDrawn(window));
+  // A frame delay of four seconds, so the keys below come within it even on a
+  // machine too busy to run the program for a while.
+  outputOfKeys(*app, window, std::string(3945, '-') + "h", " s   = toggle solid sun. (On)\n");
+  // An expose draws only once the delay since the last frame has passed.
+  const Image before = window.redrawn();
+  ASSERT_FALSE(before.empty());
   const int drawn = window.frames();
-  const Image before = window.grab();
 
   outputOfKeys(*app, window, "dh", " s   = toggle solid sun. (On)\n");
   EXPECT_EQ(window.frames(), drawn) << "a frame was drawn within the delay";
   EXPECT_EQ(window.grab(), before);
 
-  ASSERT_TRUE(exposeUntilDrawn(window));
-  EXPECT_NE(window.grab(), before) << "the day step never showed";
+  const Image after = window.redrawn();
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after, before) << "the day step never showed";
 }
 
 TEST(PlanetSystem, FiftyFivePlusKeysSwitchTheThrottleOff) {
