@@ -308,7 +308,9 @@ public:
   // The program's main window (its first mapped top-level window, not a menu),
   // waited for; fails the wait when the program ends first.
   std::optional<Window> waitForWindow(Milliseconds timeout = defaultTimeout);
-  // waitForWindow, then the first frame drawn into it.
+  // waitForWindow, then the first frame drawn into it. That may be the
+  // window's background, which the server paints when it maps the window:
+  // wait for the picture to be checked (Window::waitForPicture, redrawn...).
   std::optional<Window> waitForFirstFrame(Milliseconds timeout = defaultTimeout);
   // Every mapped top-level window of the program, including menus.
   std::vector<Window> mappedWindows();

@@ -202,10 +202,10 @@ Image Window::redrawn(Milliseconds timeout) const {
   const int seen = frames();
   do {
     expose();
-    if (waitForFrames(seen, std::min<Milliseconds>(
-                                Milliseconds{200},
-                                std::chrono::duration_cast<Milliseconds>(end - Clock::now()))))
-      return grab();
+    const auto left = std::chrono::duration_cast<Milliseconds>(end - Clock::now());
+    const Image picture = frameAfter(seen, std::min(Milliseconds{200}, left));
+    if (!picture.empty())
+      return picture;
   } while (Clock::now() < end);
   return {};
 }

@@ -165,7 +165,7 @@ TEST(RotatingText, RResetsTheWaitAndTheDistance) {
 // 15 the text is clipped away.
 TEST(RotatingText, TextBeyondTheFarPlaneVanishesAndComesBack) {
   auto [app, window] = startRotatingText();
-  EXPECT_TRUE(anyText(window.grab()));
+  EXPECT_TRUE(anyText(window.waitForPicture(anyText)));
   printedFor(*app, window, std::string(151, 'd'), "d - increase distance 15.1\n");
   EXPECT_FALSE(anyText(window.waitForPicture([](const Image& image) { return !anyText(image); })));
   printedFor(*app, window, "DD", "D - decrease distance 14.9\n");
@@ -180,7 +180,7 @@ TEST(RotatingText, AlphaMenuAndQuit) {
     return image.countIf([](Rgb c) { return near(c, colours::black, 12); },
                          {1, 1, image.width() - 1, image.height() - 1});
   };
-  ASSERT_EQ(black(window.grab()), 0);
+  ASSERT_EQ(black(window.redrawn()), 0);
   // Nothing: whole glyph rectangles, their empty texels black.
   ASSERT_TRUE(chooseFromMenu(*app, window, {{1, 3}, {2, 3}}));
   const auto rectangles = [&](const Image& image) { return black(image) > 2000; };

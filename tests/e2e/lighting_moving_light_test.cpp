@@ -87,7 +87,7 @@ TEST(MovingLight, PrintsTheStartingPositionAndShowsALitSphereOnGreen) {
 TEST(MovingLight, AnimatesUntilAStopsIt) {
   auto s = Session::start("9");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.grab();
+  const Image first = s.window.redrawn();
   EXPECT_TRUE(pictureOtherThan(s.window, first) != first) << "the light does not move by itself";
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation (now Off)\n");

@@ -118,6 +118,11 @@ int shiftsOf(const Image& picture) {
   return starts.empty() ? 3 : static_cast<int>(std::lround(starts.front() / 375.0));
 }
 
+// Whether the example has drawn at all: its triangles are on the screen.
+bool drawn(const Image& picture) {
+  return !redRunStarts(picture, 15).empty();
+}
+
 // The picture after `shifts` frames: ten triangles every 37.5 pixels from
 // 375 * shifts, their bases 12.5 pixels up and their legs 25 pixels long, then
 // the green line over the next 375 pixels; all of it cut at the right edge.
@@ -154,8 +159,9 @@ TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
   auto [app, window] = startExample({"19"});
   EXPECT_EQ(window.width(), 1000);
   EXPECT_EQ(window.height(), 50);
-  // Every expose moves the picture on: no expose is asked for here.
-  const Image picture = window.grab();
+  // Every expose moves the picture on: no expose is asked for here. (The
+  // first frame counted may be the window's background, painted at the map.)
+  const Image picture = window.waitForPicture(drawn);
   const int shifts = shiftsOf(picture);
   EXPECT_LE(shifts, 1) << "more than two frames at start";
   expectShiftedPicture(picture, shifts);
@@ -163,7 +169,7 @@ TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
 
 TEST(ListTriangles, EachExposureMovesFifteenUnitsOnUntilAResize) {
   auto [app, window] = startExample({"19"});
-  int shifts = shiftsOf(window.grab());
+  int shifts = shiftsOf(window.waitForPicture(drawn));
   ASSERT_LE(shifts, 1);
 
   // Unmapped and mapped again, the window is redrawn without a reshape: one
