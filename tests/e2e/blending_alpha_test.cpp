@@ -91,10 +91,7 @@ TEST(BlendedTriangles, WideWindowKeepsTheTrianglesAtTheLeft) {
   const auto shape = square.boundsIf(lit);
   ASSERT_TRUE(shape.has_value());
 
-  s.window.resize(400, 200);
-  const Image wide = s.window.waitForPicture([](const Image& p) { return p.width() == 400; });
-  ASSERT_EQ(wide.width(), 400);
-  const Image drawn = s.window.stillPicture();
+  const Image drawn = resizedPicture(s.window, 400, 200);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).x, shape->x);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).width, shape->width);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).height, shape->height);

@@ -149,8 +149,8 @@ TEST(RotatingText, TStepsThroughTheNineSettingKeys) {
   std::string expected;
   for (int i = 0; i < 10; ++i)
     expected += std::string("t - toggle ") + settingMessages[i % 9].second;
-  EXPECT_EQ(printedFor(*app, window, "tttttttttt", "t - toggle a - Alpha testing(GL_ALPHA_TEST)\n"),
-            expected);
+  // The first line comes again last: wait for all of them.
+  EXPECT_EQ(printedFor(*app, window, "tttttttttt", expected), expected);
 }
 
 TEST(RotatingText, RResetsTheWaitAndTheDistance) {

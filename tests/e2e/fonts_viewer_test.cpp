@@ -125,10 +125,7 @@ TEST(TxfViewer, LeftDragMovesThePictureAndAResizeCentresItAgain) {
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    const int frames = window.frames();
-    window.resize(size.width, size.height);
-    ASSERT_TRUE(window.waitForFrames(frames));
-    picture = window.stillPicture();
+    picture = resizedPicture(window, size.width, size.height);
     const auto box = imageBounds(picture);
     if (!size.image) {
       EXPECT_FALSE(box) << describe(*box);

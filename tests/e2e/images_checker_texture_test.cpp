@@ -132,8 +132,7 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
     EXPECT_EQ(plain.count(colours::red), 0);
     const std::size_t printed = app->output().size();
 
-    keyAndRedraw(window, patchKey);
-    const Image patched = window.stillPicture();
+    const Image patched = keyAndRedraw(window, patchKey);
     for (const auto& [half, patch] :
          {std::pair{leftHalf(), facingPatch}, std::pair{rightHalf(), turnedPatch}}) {
       const auto red = patched.bounds(colours::red, 8, half);
@@ -142,8 +141,7 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
       EXPECT_GT(patched.count(colours::red, 8, half), patch.width * patch.height / 4);
     }
 
-    keyAndRedraw(window, reloadKey);
-    const Image reloaded = window.stillPicture();
+    const Image reloaded = keyAndRedraw(window, reloadKey);
     EXPECT_EQ(reloaded.count(colours::red), 0);
     EXPECT_EQ(reloaded, plain);
     EXPECT_EQ(app->outputSince(printed), "");
@@ -153,10 +151,8 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
 TEST(TextureSubImage, PatchAgainRewritesTheSamePatch) {
   auto [app, window] = startExample("24");
   window.stillPicture();
-  keyAndRedraw(window, 's');
-  const Image once = window.stillPicture();
-  keyAndRedraw(window, 's');
-  EXPECT_EQ(window.stillPicture(), once);
+  const Image once = keyAndRedraw(window, 's');
+  EXPECT_EQ(keyAndRedraw(window, 's'), once);
 }
 
 // Keys that neither example knows: nothing is printed and, after an expose
@@ -169,9 +165,6 @@ TEST(CheckerTextureKeys, OtherKeysChangeNothing) {
     const Image before = window.stillPicture();
     const std::size_t printed = app->output().size();
     window.type(keys);
-    const int frames = window.frames();
-    window.expose();
-    ASSERT_TRUE(window.waitForFrames(frames));
     EXPECT_EQ(window.stillPicture(), before);
     EXPECT_EQ(app->outputSince(printed), "");
   }

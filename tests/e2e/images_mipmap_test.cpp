@@ -67,10 +67,7 @@ TEST(Mipmaps, StripRunsThroughTheSixLevelColoursFromNearToFar) {
 TEST(Mipmaps, AWiderWindowShowsMoreOfTheNearEnd) {
   auto [app, window] = startExample("25");
   const Image square = window.stillPicture();
-  const int frames = window.frames();
-  window.resize(800, 500);
-  ASSERT_TRUE(window.waitForFrames(frames));
-  const Image wide = window.stillPicture();
+  const Image wide = resizedPicture(window, 800, 500);
   // The vertical field of view is fixed: the near end, cut by the left edge,
   // now reaches further up and down.
   const auto nearEnd = [](const Image& image) {
@@ -97,10 +94,7 @@ TEST(TextureObjects, WindowStaysBlackAtAnySize) {
   const std::pair<int, int> sizes[] = {{800, 300}, {200, 600}, {60, 40}, {1100, 400}};
   for (const auto& [width, height] : sizes) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    const int frames = window.frames();
-    window.resize(width, height);
-    ASSERT_TRUE(window.waitForFrames(frames));
-    const Image picture = window.stillPicture();
+    const Image picture = resizedPicture(window, width, height);
     EXPECT_EQ(picture.width(), width);
     EXPECT_TRUE(allBlack(picture));
   }
@@ -112,11 +106,8 @@ TEST(TextureObjects, WindowStaysBlackAtAnySize) {
 TEST(TextureObjects, AVeryWideWindowShowsTheRedCheckerboard) {
   auto [app, window] = startExample("26");
   window.stillPicture();
-  const int frames = window.frames();
   constexpr int width = 1200, height = 300;
-  window.resize(width, height);
-  ASSERT_TRUE(window.waitForFrames(frames));
-  const Image picture = window.stillPicture();
+  const Image picture = resizedPicture(window, width, height);
 
   // x / -z runs from 1.7071 at the far edge (x = 2.41421, z = -1.41421) to 2
   // where the near plane z = -1 cuts the square.
