@@ -221,7 +221,9 @@ public:
   // earlier input can draw a stale frame or two, but not three in a row over
   // `span`; an animation, even one throttled to a step per `span`, changes
   // between them. Costs at least `span`: for pictures of an unknown state
-  // (after a drag, a resize, a key that prints nothing).
+  // (after a drag, a resize, a key that prints nothing). Only for programs
+  // whose display draws the same picture for every expose: the frame for the
+  // last expose may still be to come when this returns.
   Image stillPicture(Milliseconds span = Milliseconds{300},
                      Milliseconds timeout = defaultTimeout) const;
   // Waits until no frame has been drawn for `quiet`, and returns the picture.
