@@ -21,17 +21,25 @@ struct Started {
   Window window{0};
 };
 
-// Starts `gltour arguments...` and waits for the first frame of its window; a
-// program that opens none is a test failure (with what it printed).
+// Starts `gltour arguments...` and waits until it runs GLUT's main loop: the
+// first frame counted can be the background the server paints at the map,
+// before the example has even printed its help, so a frame drawn for an expose
+// is waited for too. A program that opens no window is a test failure (with
+// what it printed). `exposed` false leaves out the expose, for an example
+// whose every frame moves the picture on.
 inline Started startExample(const std::vector<std::string>& arguments,
-                            const LaunchOptions& options = {}) {
+                            const LaunchOptions& options = {}, bool exposed = true) {
   Started started;
   started.app = App::start(arguments, options);
-  if (auto window = started.app->waitForFirstFrame())
+  if (auto window = started.app->waitForFirstFrame()) {
     started.window = *window;
-  else
+    if (exposed) {
+      EXPECT_FALSE(window->redrawn().empty()) << "no frame for an expose";
+    }
+  } else {
     ADD_FAILURE() << "no window for gltour " << (arguments.empty() ? "" : arguments[0])
                   << "; stdout: " << started.app->output() << " stderr: " << started.app->errors();
+  }
   return started;
 }
 

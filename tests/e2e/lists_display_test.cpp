@@ -156,7 +156,7 @@ void expectShiftedPicture(const Image& picture, int shifts) {
 }
 
 TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
-  auto [app, window] = startExample({"19"});
+  auto [app, window] = startExample({"19"}, {}, false);
   EXPECT_EQ(window.width(), 1000);
   EXPECT_EQ(window.height(), 50);
   // Every expose moves the picture on: no expose is asked for here. (The
@@ -168,7 +168,7 @@ TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
 }
 
 TEST(ListTriangles, EachExposureMovesFifteenUnitsOnUntilAResize) {
-  auto [app, window] = startExample({"19"});
+  auto [app, window] = startExample({"19"}, {}, false);
   int shifts = shiftsOf(window.waitForPicture(drawn));
   ASSERT_LE(shifts, 1);
 
