@@ -175,12 +175,23 @@ TEST(ListTriangles, EachExposureMovesFifteenUnitsOnUntilAResize) {
   // Unmapped and mapped again, the window is redrawn without a reshape: one
   // step on each time, until everything has left on the right (the triangles
   // from 30 units on are cut at 40; from 45 units on nothing is left).
+  // A start-up frame still due when the first picture showed no step can land
+  // in any of the cycles, once: that cycle moves two steps. A black picture is
+  // also the background painted at the map, so it counts only once the
+  // triangles may have left.
+  bool startUpFrameDue = shifts == 0;
   while (shifts < 3) {
     window.unmap();
     window.map();
-    const Image moved =
-        window.waitForPicture([&](const Image& p) { return shiftsOf(p) == shifts + 1; });
-    ++shifts;
+    const bool mayBeGone = shifts + (startUpFrameDue ? 2 : 1) >= 3;
+    const Image moved = window.waitForPicture(
+        [&](const Image& p) { return shiftsOf(p) > shifts && (drawn(p) || mayBeGone); });
+    const int steps = shiftsOf(moved) - shifts;
+    if (steps == 2 && startUpFrameDue)
+      startUpFrameDue = false;
+    else
+      EXPECT_EQ(steps, 1) << "after " << shifts << " steps";
+    shifts += steps;
     expectShiftedPicture(moved, shifts);
   }
   EXPECT_EQ(window.stillPicture().count(colours::black, 0), 1000 * 50);
