@@ -236,6 +236,22 @@ std::vector<Window> App::mappedWindows() {
   return result;
 }
 
+bool App::waitForMenusClosed(Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    pump();
+    bool open = false;
+    for (const auto& w : XServer::instance().topLevels())
+      if (w.mapped && w.overrideRedirect && windowPid(w.id) == pid_)
+        open = true;
+    if (!open)
+      return true;
+    if (status_ || Clock::now() >= end)
+      return false;
+    std::this_thread::sleep_for(Milliseconds{2});
+  }
+}
+
 std::optional<Window> App::waitForWindow(Milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   for (;;) {

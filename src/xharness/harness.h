@@ -193,19 +193,43 @@ public:
   int frames() const;
   // Waits until more than `seen` frames have been drawn; false on time-out.
   bool waitForFrames(int seen, Milliseconds timeout = defaultTimeout) const;
-  // Waits for a frame drawn after this call, then for drawing to pause for
-  // `quiet`, and returns the picture.
-  Image nextFrame(Milliseconds quiet = Milliseconds{60},
-                  Milliseconds timeout = defaultTimeout) const;
-  // Waits until the picture differs from `before` and drawing pauses; returns
-  // the new picture, or an empty image on time-out.
-  Image waitForChange(const Image& before, Milliseconds timeout = defaultTimeout) const;
-  // Waits until no frame has been drawn for `quiet`, and returns the picture.
-  Image settle(Milliseconds quiet = Milliseconds{150}, Milliseconds timeout = defaultTimeout) const;
   // Waits until `test` holds for the picture; returns the last picture seen
   // (check `test` on it again to tell success from time-out).
   Image waitForPicture(const std::function<bool(const Image&)>& test,
                        Milliseconds timeout = defaultTimeout) const;
+
+  // Deterministic waits for the picture of a state. A frame counted after an
+  // action can still come from before the program handled it, so these work
+  // from events whose order against the action is known: the program handles
+  // its events in the order the server queued them, and the exposes asked for
+  // here are queued after everything sent before.
+  //
+  // The picture of the first frame drawn after `seen` frames; an empty image
+  // on time-out. Read `seen` once the state to be shown has certainly been
+  // handled (its console line printed, its menu window unmapped) and make sure
+  // a frame follows (an animation, or redrawn()).
+  Image frameAfter(int seen, Milliseconds timeout = defaultTimeout) const;
+  // Asks for an expose and returns the picture of the first frame drawn after
+  // the request; an empty image on time-out. The expose is asked for again
+  // every 200 ms, for examples whose display skips frames that come too soon.
+  // Shows every state whose handling was seen before the call.
+  Image redrawn(Milliseconds timeout = defaultTimeout) const;
+  // The picture a window shows once everything sent before the call is handled
+  // and it has stopped changing: asks for exposes again and again until the
+  // frames drawn for at least three of them, over at least `span`, show the
+  // same picture; an empty image when that never happens. A program busy with
+  // earlier input can draw a stale frame or two, but not three in a row over
+  // `span`; an animation, even one throttled to a step per `span`, changes
+  // between them. Costs at least `span`: for pictures of an unknown state
+  // (after a drag, a resize, a key that prints nothing). Only for programs
+  // whose display draws the same picture for every expose: the frame for the
+  // last expose may still be to come when this returns.
+  Image stillPicture(Milliseconds span = Milliseconds{300},
+                     Milliseconds timeout = defaultTimeout) const;
+  // Waits until no frame has been drawn for `quiet`, and returns the picture.
+  // A pause proves nothing about the state shown: for screenshot tools only,
+  // never for tests.
+  Image settle(Milliseconds quiet = Milliseconds{150}, Milliseconds timeout = defaultTimeout) const;
 
   // Input, at window coordinates counted from the top-left. Keys and buttons go
   // to the window under the pointer, so every call first moves it inside.
@@ -286,10 +310,18 @@ public:
   // The program's main window (its first mapped top-level window, not a menu),
   // waited for; fails the wait when the program ends first.
   std::optional<Window> waitForWindow(Milliseconds timeout = defaultTimeout);
-  // waitForWindow, then the first frame drawn into it.
+  // waitForWindow, then the first frame drawn into it. That may be the
+  // window's background, which the server paints when it maps the window:
+  // wait for the picture to be checked (Window::waitForPicture, redrawn...).
   std::optional<Window> waitForFirstFrame(Milliseconds timeout = defaultTimeout);
   // Every mapped top-level window of the program, including menus.
   std::vector<Window> mappedWindows();
+  // Waits until none of the program's override-redirect windows (GLUT's
+  // pop-up menus) is mapped; false on time-out. freeglut hides a menu while
+  // it handles the release that chooses an entry, runs the entry's callback
+  // at once and draws only after both: every frame counted after this returns
+  // shows the choice (see Window::frameAfter).
+  bool waitForMenusClosed(Milliseconds timeout = defaultTimeout);
 
   ExitStatus waitForExit(Milliseconds timeout = defaultTimeout);
 

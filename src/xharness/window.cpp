@@ -191,22 +191,45 @@ Image Window::settle(Milliseconds quiet, Milliseconds timeout) const {
   return grab();
 }
 
-Image Window::nextFrame(Milliseconds quiet, Milliseconds timeout) const {
-  if (!waitForFrames(frames(), timeout))
+Image Window::frameAfter(int seen, Milliseconds timeout) const {
+  if (!waitForFrames(seen, timeout))
     return {};
-  // A continuously animated window never pauses: the picture after the frame
-  // (and any that follow within `quiet`) is what the caller gets.
-  return settle(quiet, quiet * 4);
+  return grab();
 }
 
-Image Window::waitForChange(const Image& before, Milliseconds timeout) const {
-  Image now;
+Image Window::redrawn(Milliseconds timeout) const {
   const auto end = Clock::now() + timeout;
-  while (Clock::now() < end) {
-    now = grab();
-    if (!now.empty() && now != before)
-      return settle(Milliseconds{60}, Milliseconds{240});
-    pause();
+  const int seen = frames();
+  do {
+    expose();
+    const auto left = std::chrono::duration_cast<Milliseconds>(end - Clock::now());
+    const Image picture = frameAfter(seen, std::min(Milliseconds{200}, left));
+    if (!picture.empty())
+      return picture;
+  } while (Clock::now() < end);
+  return {};
+}
+
+Image Window::stillPicture(Milliseconds span, Milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  const auto remaining = [&] {
+    return std::max(Milliseconds{0}, std::chrono::duration_cast<Milliseconds>(end - Clock::now()));
+  };
+  Image still = redrawn(remaining());
+  auto since = Clock::now();
+  int agreeing = 1;
+  while (!still.empty()) {
+    const Image next = redrawn(remaining());
+    if (next.empty())
+      break;
+    if (next != still) {
+      still = next;
+      since = Clock::now();
+      agreeing = 1;
+      continue;
+    }
+    if (++agreeing >= 3 && Clock::now() - since >= span)
+      return still;
   }
   return {};
 }

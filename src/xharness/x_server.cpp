@@ -98,7 +98,16 @@ XServer::~XServer() {
   if (display_)
     XCloseDisplay(display_);
   if (pid_ > 0) {
+    // Xvfb can miss a SIGTERM that lands just before it goes back to waiting
+    // for clients, and would then sleep for ever with the test process
+    // waiting on it: give it two seconds, then kill it.
     ::kill(pid_, SIGTERM);
+    for (int waited = 0; waited < 200; ++waited) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        return;
+      usleep(10000);
+    }
+    ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
 }

@@ -43,8 +43,8 @@ TEST(StencilMask, SphereInsideTheDiamondToriOutsideInEveryWindowShape) {
   for (const Shape shape : {Shape{400, 400}, Shape{800, 400}, Shape{400, 800}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     const Image picture = shape.width == 400 && shape.height == 400
-                              ? window.settle()
-                              : resizeAndSettle(window, shape.width, shape.height);
+                              ? window.stillPicture()
+                              : resizedPicture(window, shape.width, shape.height);
     ASSERT_EQ(picture.width(), shape.width);
 
     // The diamond's corners lie a sixth of the shorter side from the centre,
@@ -96,7 +96,7 @@ bool nearBackground(const Image& picture, int x, int y, int radius) {
 
 TEST(AccumAntialias, SilhouettesBlendIntoTheBackground) {
   auto [app, window] = startExample({"29"});
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   ASSERT_EQ(picture.width(), 250);
   EXPECT_GT(picture.count(colours::black, 0), 20000);
 
@@ -115,13 +115,13 @@ TEST(AccumAntialias, SilhouettesBlendIntoTheBackground) {
 
 TEST(AccumAntialias, RedisplaysGiveTheSamePicture) {
   auto [app, window] = startExample({"29"});
-  const Image first = window.settle();
+  const Image first = window.stillPicture();
   for (int i = 0; i < 3; ++i) {
     const int seen = window.frames();
     window.expose();
     ASSERT_TRUE(window.waitForFrames(seen));
   }
-  EXPECT_TRUE(window.settle() == first);
+  EXPECT_TRUE(window.stillPicture() == first);
 }
 
 bool isSpherePixel29(Rgb c) { // magenta
@@ -130,8 +130,8 @@ bool isSpherePixel29(Rgb c) { // magenta
 
 TEST(AccumAntialias, WideWindowKeepsTheProportions) {
   auto [app, window] = startExample({"29"});
-  const auto square = window.settle().boundsIf(isSpherePixel29);
-  const auto wide = resizeAndSettle(window, 500, 250).boundsIf(isSpherePixel29);
+  const auto square = window.stillPicture().boundsIf(isSpherePixel29);
+  const auto wide = resizedPicture(window, 500, 250).boundsIf(isSpherePixel29);
   ASSERT_TRUE(square && wide);
   EXPECT_NEAR(wide->width, square->width, 2) << describe(*square) << " " << describe(*wide);
   EXPECT_NEAR(wide->height, square->height, 2) << describe(*square) << " " << describe(*wide);
@@ -212,7 +212,7 @@ std::map<Teapot, double> outlineSoftness(const Image& picture) {
 
 TEST(DepthOfField, OnlyTheTeapotInTheFocusPlaneIsSharp) {
   auto [app, window] = startExample({"30"});
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   ASSERT_EQ(picture.width(), 400);
   const auto softness = outlineSoftness(picture);
   for (const Teapot t : {Teapot::red, Teapot::gold, Teapot::silver, Teapot::green, Teapot::cyan})
@@ -324,17 +324,17 @@ std::pair<long, long> sphereLightBalance(const Image& picture) {
 TEST(Quadrics, LightThenResetPutsTheLightBackOnTheRight) {
   auto [app, window] = startExample({"31"});
   outputForKey(*app, window, 'r', "r - reset - animation to Off\n");
-  const Image reset = window.settle();
+  const Image reset = window.stillPicture();
   const auto [resetLeft, resetRight] = sphereLightBalance(reset);
   EXPECT_GT(resetRight, resetLeft);
 
   outputForKey(*app, window, 'l', "l - toggled light position (now left top)\n");
-  const Image lightLeft = window.waitForChange(reset);
+  const Image lightLeft = window.redrawn();
   const auto [left, right] = sphereLightBalance(lightLeft);
   EXPECT_GT(left, right);
 
   outputForKey(*app, window, 'r', "r - reset - animation to Off\n");
-  EXPECT_TRUE(window.waitForChange(lightLeft) == reset);
+  EXPECT_TRUE(window.redrawn() == reset);
 }
 
 TEST(Quadrics, WideWindowKeepsTheFiguresShapes) {
@@ -348,8 +348,8 @@ TEST(Quadrics, WideWindowKeepsTheFiguresShapes) {
   };
   for (const Shape shape : {Shape{500, 500, 250}, Shape{1000, 500, 500}}) {
     SCOPED_TRACE(shape.width);
-    const Image picture =
-        shape.width == 500 ? window.settle() : resizeAndSettle(window, shape.width, shape.height);
+    const Image picture = shape.width == 500 ? window.stillPicture()
+                                             : resizedPicture(window, shape.width, shape.height);
     // 100 pixels to a unit: the disk's radius is 1, the sphere's 0.75.
     const auto disk = picture.boundsIf(isDisk);
     const auto sphere = picture.boundsIf(isSphere, {0, 250, shape.centreX, 250});

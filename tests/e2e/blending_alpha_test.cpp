@@ -1,7 +1,7 @@
 // Examples 12 (two blended triangles) and 13 (an opaque sphere and an additive
 // translucent cube travelling through each other) in real windows.
-#include "xharness/harness.h"
 #include "lighting_example_session.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -65,11 +65,11 @@ TEST(BlendedTriangles, OverlapColourDependsOnTheDrawingOrder) {
       {'t', "t toggle left first - now No\n", over(colours::yellow, 0.75, cyan)},
       {'T', "t toggle left first - now Yes\n", over(colours::cyan, 0.75, yellow)},
   };
-  Image picture = s.window.settle();
+  Image picture = s.window.stillPicture();
   for (const auto& order : orders) {
     if (order.key) {
       EXPECT_EQ(s.keyPrinting(order.key, "\n"), order.message);
-      picture = s.window.waitForChange(picture);
+      picture = s.window.redrawn();
       ASSERT_FALSE(picture.empty()) << order.message;
     }
     EXPECT_TRUE(near(picture.atGl(overlapX, middleY), order.overlap, 2))
@@ -86,15 +86,12 @@ TEST(BlendedTriangles, OverlapColourDependsOnTheDrawingOrder) {
 TEST(BlendedTriangles, WideWindowKeepsTheTrianglesAtTheLeft) {
   auto s = Session::start("12");
   ASSERT_TRUE(s.ok);
-  const Image square = s.window.settle();
+  const Image square = s.window.stillPicture();
   const auto lit = [](Rgb c) { return c != colours::black; };
   const auto shape = square.boundsIf(lit);
   ASSERT_TRUE(shape.has_value());
 
-  s.window.resize(400, 200);
-  const Image wide = s.window.waitForPicture([](const Image& p) { return p.width() == 400; });
-  ASSERT_EQ(wide.width(), 400);
-  const Image drawn = s.window.settle();
+  const Image drawn = resizedPicture(s.window, 400, 200);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).x, shape->x);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).width, shape->width);
   EXPECT_EQ(drawn.boundsIf(lit).value_or(Rect{}).height, shape->height);
@@ -107,7 +104,7 @@ TEST(TranslucentCube, StartsStoppedWithTheSphereInFront) {
   ASSERT_TRUE(s.app->waitForOutput(" ESC/q - exit.\n"));
   EXPECT_EQ(afterCatalogueLine(s.app->output()), translucentHelp);
 
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   // The sphere (yellow) hides the cube behind it: no cyan where they overlap.
   const Rgb front = overlapOf(first);
   EXPECT_GT(front.r, 100) << describe(front);
@@ -117,7 +114,7 @@ TEST(TranslucentCube, StartsStoppedWithTheSphereInFront) {
   s.window.type("+-+");
   s.keyPrinting('h', " ESC/q - exit.\n");
   EXPECT_EQ(s.app->outputSince(offset), translucentHelp);
-  EXPECT_EQ(s.window.settle(), first);
+  EXPECT_EQ(s.window.stillPicture(), first);
 }
 
 // Once the cube has passed in front, its colour adds to the sphere's where they
@@ -126,7 +123,7 @@ TEST(TranslucentCube, StartsStoppedWithTheSphereInFront) {
 TEST(TranslucentCube, CubeInFrontAddsToTheSphereWithoutHidingIt) {
   auto s = Session::start("13");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   const Rgb sphereFront = overlapOf(first);
   const Rgb sphereAlone = first.at(sphereOnlyX, sphereOnlyY);
 

@@ -1,7 +1,7 @@
 // Examples 14 (smoothed lines in RGBA), 15 (smoothed lines in colour-index
 // mode) and 16 (polygon smoothing of a colour cube) in real windows.
-#include "xharness/harness.h"
 #include "lighting_example_session.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -71,7 +71,7 @@ TEST(SmoothLines, PrintsTheLineWidthQueriesThenTheHelp) {
                                            R"(GL_LINE_WIDTH_RANGE values are \d+\.\d \d+\.\d\n)")))
       << printed;
   EXPECT_EQ(queries.suffix().str(), smoothLinesHelp("Off", "0.00"));
-  expectCrossingSmoothLines(s.window.settle());
+  expectCrossingSmoothLines(s.window.stillPicture());
 }
 
 // Each r turns the lines 20 degrees further; the eighteenth reaches 360 and
@@ -79,9 +79,9 @@ TEST(SmoothLines, PrintsTheLineWidthQueriesThenTheHelp) {
 TEST(SmoothLines, RKeyTurnsTheLinesByTwentyDegrees) {
   auto s = Session::start("14");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   EXPECT_EQ(s.keyPrinting('r', "\n"), "r - increase rotAngle 20.0\n");
-  EXPECT_FALSE(s.window.waitForChange(first).empty());
+  EXPECT_TRUE(s.window.redrawn() != first);
   for (int press = 2; press <= 17; ++press)
     s.keyPrinting('r', "\n");
   EXPECT_EQ(s.keyPrinting('h', lastHelpLine), smoothLinesHelp("Off", "340.00"));
@@ -94,12 +94,12 @@ TEST(SmoothLines, RKeyTurnsTheLinesByTwentyDegrees) {
 TEST(SmoothLines, WidthKeysWidenTheLinesUntilRResets) {
   auto s = Session::start("14");
   ASSERT_TRUE(s.ok);
-  Image picture = s.window.settle();
+  Image picture = s.window.stillPicture();
   const Image first = picture;
   int lit = litPixels(picture);
   for (const char key : {'2', '3', '4'}) {
     s.window.key(key);
-    picture = s.window.waitForChange(picture);
+    picture = s.window.stillPicture();
     ASSERT_FALSE(picture.empty()) << "key " << key;
     EXPECT_GT(litPixels(picture), lit * 3 / 2) << "key " << key;
     lit = litPixels(picture);
@@ -107,30 +107,32 @@ TEST(SmoothLines, WidthKeysWidenTheLinesUntilRResets) {
   EXPECT_GT(lit, 5 * litPixels(first));
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation. (On)\n");
-  EXPECT_FALSE(s.window.waitForChange(s.window.grab()).empty()) << "the lines do not turn";
+  const Image turning = s.window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(s.window, turning) != turning) << "the lines do not turn";
   const std::size_t offset = s.app->output().size();
   s.window.key('R');
   EXPECT_EQ(s.window.waitForPicture([&](const Image& p) { return p == first; }), first);
   s.keyPrinting('h', lastHelpLine);
   EXPECT_EQ(s.app->outputSince(offset), smoothLinesHelp("Off", "0.00"));
-  EXPECT_EQ(s.window.settle(), first) << "the lines kept turning after R";
+  EXPECT_EQ(s.window.stillPicture(), first) << "the lines kept turning after R";
 }
 
 TEST(SmoothLines, AnimationTurnsTheLinesUntilSStopsIt) {
   auto s = Session::start("14");
   ASSERT_TRUE(s.ok);
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation. (On)\n");
-  const Image moved = s.window.waitForChange(s.window.grab());
-  ASSERT_FALSE(moved.empty()) << "the lines do not turn";
-  EXPECT_FALSE(s.window.waitForChange(moved).empty()) << "the lines turned only once";
+  const Image turning = s.window.redrawn();
+  const Image moved = pictureOtherThan(s.window, turning);
+  ASSERT_TRUE(moved != turning) << "the lines do not turn";
+  EXPECT_TRUE(pictureOtherThan(s.window, moved) != moved) << "the lines turned only once";
 
   EXPECT_EQ(s.keyPrinting('s', "\n"), "s - stop animation.\n");
-  const Image stopped = s.window.settle();
+  const Image stopped = s.window.stillPicture();
   s.keyPrinting('h', lastHelpLine);
-  EXPECT_EQ(s.window.settle(), stopped) << "the lines kept turning after s";
+  EXPECT_EQ(s.window.stillPicture(), stopped) << "the lines kept turning after s";
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation. (On)\n");
-  EXPECT_FALSE(s.window.waitForChange(stopped).empty()) << "a did not start them again";
+  EXPECT_TRUE(pictureOtherThan(s.window, stopped) != stopped) << "a did not start them again";
 }
 
 // Mesa offers no colour-index visual: the example says so in one line and
@@ -149,7 +151,7 @@ TEST(ColourIndexLines, EndsWithOneClearLineWhenNoColourIndexWindowExists) {
 TEST(PolygonSmoothing, TKeySwitchesBetweenSmoothingAndTheDepthTest) {
   auto s = Session::start("16");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   const auto cube = first.boundsIf([](Rgb c) { return c != colours::black; });
   ASSERT_TRUE(cube.has_value());
   EXPECT_NEAR(cube->x + cube->width / 2, 100, 6) << describe(*cube);
@@ -167,7 +169,7 @@ TEST(PolygonSmoothing, TKeySwitchesBetweenSmoothingAndTheDepthTest) {
     const int frames = s.window.frames();
     EXPECT_EQ(s.keyPrinting(key, "\n"), message);
     ASSERT_TRUE(s.window.waitForFrames(frames)) << "no redraw after " << key;
-    const Image picture = s.window.settle();
+    const Image picture = s.window.stillPicture();
     const auto box = picture.boundsIf([](Rgb c) { return c != colours::black; });
     ASSERT_TRUE(box.has_value()) << message;
     EXPECT_EQ(describe(*box), describe(*cube)) << message;

@@ -1,7 +1,7 @@
 // Example 17 (five lit spheres in grey fog, with three fog equations) in a real
 // window.
-#include "xharness/harness.h"
 #include "lighting_example_session.h"
+#include "xharness/harness.h"
 
 #include <algorithm>
 #include <array>
@@ -67,13 +67,13 @@ void expectFogged(const Image& picture, Fog mode, int litGreen, const char* name
 TEST(Fog, SpheresFadeIntoTheFogByEachEquation) {
   auto s = Session::start("17");
   ASSERT_TRUE(s.ok);
-  const Image exp = s.window.settle();
+  const Image exp = s.window.stillPicture();
   EXPECT_EQ(afterCatalogueLine(s.app->output()), "") << "nothing is printed at start";
 
   EXPECT_EQ(s.keyPrinting('f', "\n"), "Fog mode is GL_EXP2\n");
-  const Image exp2 = s.window.waitForChange(exp);
+  const Image exp2 = s.window.redrawn();
   EXPECT_EQ(s.keyPrinting('F', "\n"), "Fog mode is GL_LINEAR\n");
-  const Image linear = s.window.waitForChange(exp2);
+  const Image linear = s.window.redrawn();
   ASSERT_FALSE(exp2.empty() || linear.empty());
 
   const int litGreen = greens(linear)[0];

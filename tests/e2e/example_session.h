@@ -1,6 +1,6 @@
 // GoogleTest helpers on top of the harness that every window test uses: start
-// an example and wait for its first frame, tell whether a window has stopped
-// drawing.
+// an example and wait for its first frame, pictures after a resize or after an
+// action that prints, tell whether a window has stopped drawing.
 #pragma once
 
 #include "test_directory.h"
@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harness {
@@ -20,28 +21,57 @@ struct Started {
   Window window{0};
 };
 
-// Starts `gltour arguments...` and waits for the first frame of its window; a
-// program that opens none is a test failure (with what it printed).
+// Starts `gltour arguments...` and waits until it runs GLUT's main loop: the
+// first frame counted can be the background the server paints at the map,
+// before the example has even printed its help, so a frame drawn for an expose
+// is waited for too. A program that opens no window is a test failure (with
+// what it printed). `exposed` false leaves out the expose, for an example
+// whose every frame moves the picture on.
 inline Started startExample(const std::vector<std::string>& arguments,
-                            const LaunchOptions& options = {}) {
+                            const LaunchOptions& options = {}, bool exposed = true) {
   Started started;
   started.app = App::start(arguments, options);
-  if (auto window = started.app->waitForFirstFrame())
+  if (auto window = started.app->waitForFirstFrame()) {
     started.window = *window;
-  else
+    if (exposed) {
+      EXPECT_FALSE(window->redrawn().empty()) << "no frame for an expose";
+    }
+  } else {
     ADD_FAILURE() << "no window for gltour " << (arguments.empty() ? "" : arguments[0])
                   << "; stdout: " << started.app->output() << " stderr: " << started.app->errors();
+  }
   return started;
 }
 
-// Resizes the window and returns the picture once the frame for the new size
-// has been drawn and drawing has paused.
-inline Image resizeAndSettle(const Window& window, int width, int height) {
-  const int seen = window.frames();
+// Resizes the window and returns the picture it keeps at the new size (see
+// Window::stillPicture); a picture of another size is a test failure.
+inline Image resizedPicture(const Window& window, int width, int height) {
   window.resize(width, height);
-  EXPECT_TRUE(window.waitForFrames(seen))
-      << "no frame after resizing to " << width << "x" << height;
-  return window.settle();
+  const Image picture = window.stillPicture();
+  EXPECT_TRUE(picture.width() == width && picture.height() == height)
+      << "no still picture at " << width << "x" << height << " after resizing";
+  return picture;
+}
+
+// Sends `action` (a key, a click) that makes the program print `expected` once
+// more, waits for the line and returns the picture of a frame drawn after it;
+// an empty image (and a test failure) when the line does not come.
+template <typename Action>
+Image pictureAfterPrinting(App& app, const Window& window, std::string_view expected,
+                           Action action) {
+  const int before = occurrences(app.output(), expected);
+  action();
+  if (!app.waitForOutput(expected, defaultTimeout, before + 1)) {
+    ADD_FAILURE() << "[" << expected << "] was not printed; output: " << app.output();
+    return {};
+  }
+  return window.redrawn();
+}
+
+// A picture that differs from `before`, for a change that needs no particular
+// state, such as an animation's next step; `before` itself on time-out.
+inline Image pictureOtherThan(const Window& window, const Image& before) {
+  return window.waitForPicture([&](const Image& image) { return image != before; });
 }
 
 // True when no frame is drawn for `quiet`; false when frames keep coming for

@@ -23,21 +23,7 @@ bool isBlack(Rgb c) {
 // Stops the animation with the space bar and returns the picture it stops on.
 Image stopTurning(const Window& window) {
   window.key(' ');
-  return window.settle(Milliseconds{300});
-}
-
-// Waits for a frame drawn for an expose, which the program draws only after
-// handling all the input sent before it.
-void waitForInputHandled(const Window& window) {
-  const int seen = window.frames();
-  window.expose();
-  EXPECT_TRUE(window.waitForFrames(seen));
-}
-
-// The picture of a fresh frame of a cube that does not turn.
-Image freshFrame(const Window& window) {
-  waitForInputHandled(window);
-  return window.settle();
+  return window.stillPicture();
 }
 
 TEST(TextCube, GreenFacesWithBlueTextTurnInATxfCubeWindow) {
@@ -48,7 +34,9 @@ TEST(TextCube, GreenFacesWithBlueTextTurnInATxfCubeWindow) {
     EXPECT_EQ(window.title(), "txf cube");
     EXPECT_EQ(window.width(), 300);
     EXPECT_EQ(window.height(), 300);
-    const Image first = window.settle(Milliseconds{0});
+    const Image first = window.waitForPicture([](const Image& image) {
+      return image.countIf(greenish) > 10000 && image.countIf(bluish) > 300;
+    });
     const auto faces = first.boundsIf(greenish);
     ASSERT_TRUE(faces);
     EXPECT_GT(first.countIf(greenish), 10000);
@@ -60,7 +48,7 @@ TEST(TextCube, GreenFacesWithBlueTextTurnInATxfCubeWindow) {
     EXPECT_LE(text->right(), faces->right());
     EXPECT_GE(text->y, faces->y);
     EXPECT_LE(text->bottom(), faces->bottom());
-    EXPECT_FALSE(window.waitForChange(first).empty()) << "the cube does not turn";
+    EXPECT_TRUE(pictureOtherThan(window, first) != first) << "the cube does not turn";
     EXPECT_EQ(app->errors(), "");
   }
 }
@@ -88,11 +76,12 @@ TEST(TextCube, TheThreeDGlyphsRunFromRedAtTheBottomToBlueAtTheTop) {
 TEST(TextCube, SpaceStopsAndStartsTheTurning) {
   auto [app, window] = startWithBuiltFonts({"39"});
   const Image stopped = stopTurning(window);
-  EXPECT_TRUE(freshFrame(window) == stopped);
+  EXPECT_TRUE(window.redrawn() == stopped);
   window.key(' ');
-  EXPECT_FALSE(window.waitForChange(stopped).empty());
+  EXPECT_TRUE(pictureOtherThan(window, stopped) != stopped);
   const Image stoppedAgain = stopTurning(window);
-  EXPECT_TRUE(freshFrame(window) == stoppedAgain);
+  EXPECT_FALSE(stoppedAgain.empty());
+  EXPECT_TRUE(window.redrawn() == stoppedAgain);
 }
 
 // The cube turns a degree for every pixel the pointer moves sideways: a full
@@ -105,19 +94,20 @@ TEST(TextCube, LeftDragTurnsTheCubeByThePixelsMoved) {
   };
 
   window.drag(1, 10, 150, 370, 150);
-  const Image fullTurn = freshFrame(window);
+  const Image fullTurn = window.stillPicture();
   EXPECT_LT(fullTurn.differingPixels(before), 300);
 
   window.drag(1, 10, 150, 100, 150);
-  const Image quarterTurn = freshFrame(window);
+  const Image quarterTurn = window.stillPicture();
   EXPECT_NEAR(silhouette(quarterTurn), silhouette(before), 300);
   EXPECT_GT(quarterTurn.differingPixels(before), 2000);
 
   // Released with the animation off, the cube stays; with it on, it turns on.
-  EXPECT_TRUE(freshFrame(window) == quarterTurn);
+  EXPECT_TRUE(window.redrawn() == quarterTurn);
   window.key(' ');
   window.drag(1, 10, 150, 190, 150);
-  EXPECT_FALSE(window.waitForChange(window.grab()).empty());
+  const Image released = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, released) != released);
 }
 
 // The minification filter shows in a small window, where the glyphs shrink.
@@ -126,14 +116,11 @@ TEST(TextCube, LeftDragTurnsTheCubeByThePixelsMoved) {
 TEST(TextCube, FilteringMenuSetsTheMinificationFilter) {
   auto [app, window] = startWithBuiltFonts({"39"});
   stopTurning(window);
-  window.resize(120, 120);
-  const Image initial = window.settle();
-  ASSERT_TRUE(chooseFromMenu(*app, window, {filtering, nearest}));
-  const Image withNearest = window.waitForChange(initial);
-  EXPECT_FALSE(withNearest.empty()) << "GL_NEAREST changes nothing";
-  ASSERT_TRUE(chooseFromMenu(*app, window, {filtering, nearestMipmapLinear}));
-  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == initial; }) ==
-              initial);
+  const Image initial = resizedPicture(window, 120, 120);
+  const Image withNearest = pictureAfterChoosing(*app, window, {filtering, nearest});
+  ASSERT_FALSE(withNearest.empty());
+  EXPECT_TRUE(withNearest != initial) << "GL_NEAREST changes nothing";
+  EXPECT_TRUE(pictureAfterChoosing(*app, window, {filtering, nearestMipmapLinear}) == initial);
 }
 
 TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
@@ -146,24 +133,20 @@ TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
   const auto mixed = [](Rgb c) { return c.g > 60 && c.b > 110 && c.b < 200; };
 
   // Nothing: whole glyph rectangles, their empty texels black.
-  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, nothing}));
-  const Image whole = window.waitForChange(tested);
+  const Image whole = pictureAfterChoosing(*app, window, {alpha, nothing});
   ASSERT_FALSE(whole.empty());
   EXPECT_GT(blackOnFaces(whole), blackOnFaces(tested) + 1000);
 
-  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, alphaBlending}));
-  const Image blended = window.waitForChange(whole);
+  const Image blended = pictureAfterChoosing(*app, window, {alpha, alphaBlending});
   ASSERT_FALSE(blended.empty());
   EXPECT_LT(blackOnFaces(blended), blackOnFaces(tested) + 50);
   EXPECT_GT(blended.countIf(mixed), tested.countIf(mixed) + 100);
 
-  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, both}));
-  const Image testedAndBlended = window.waitForChange(blended);
+  const Image testedAndBlended = pictureAfterChoosing(*app, window, {alpha, both});
   ASSERT_FALSE(testedAndBlended.empty());
   EXPECT_GT(testedAndBlended.countIf(mixed), tested.countIf(mixed) + 100);
 
-  ASSERT_TRUE(chooseFromMenu(*app, window, {alpha, alphaTesting}));
-  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == tested; }) == tested);
+  EXPECT_TRUE(pictureAfterChoosing(*app, window, {alpha, alphaTesting}) == tested);
 }
 
 // Without polygon offset the text lies exactly in its face's plane and loses
@@ -171,21 +154,20 @@ TEST(TextCube, AlphaMenuChoosesHowGlyphEdgesAreCut) {
 TEST(TextCube, PolygonOffsetMenuLiftsTheTextOffTheFaces) {
   auto [app, window] = startWithBuiltFonts({"39"});
   const Image lifted = stopTurning(window);
-  ASSERT_TRUE(chooseFromMenu(*app, window, {polygonOffset, disable}));
-  const Image flat = window.waitForChange(lifted);
+  const Image flat = pictureAfterChoosing(*app, window, {polygonOffset, disable});
   ASSERT_FALSE(flat.empty());
   EXPECT_LT(flat.countIf(bluish), lifted.countIf(bluish) / 2);
-  ASSERT_TRUE(chooseFromMenu(*app, window, {polygonOffset, enable}));
-  EXPECT_TRUE(window.waitForPicture([&](const Image& image) { return image == lifted; }) == lifted);
+  EXPECT_TRUE(pictureAfterChoosing(*app, window, {polygonOffset, enable}) == lifted);
 }
 
 TEST(TextCube, AnimationMenuStopsAndStartsAndQuitEnds) {
   auto [app, window] = startWithBuiltFonts({"39"});
   ASSERT_TRUE(chooseFromMenu(*app, window, {animation, stop}));
-  const Image stopped = window.settle(Milliseconds{300});
-  EXPECT_TRUE(freshFrame(window) == stopped);
+  const Image stopped = window.stillPicture();
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_TRUE(window.redrawn() == stopped);
   ASSERT_TRUE(chooseFromMenu(*app, window, {animation, start}));
-  EXPECT_FALSE(window.waitForChange(stopped).empty());
+  EXPECT_TRUE(pictureOtherThan(window, stopped) != stopped);
   ASSERT_TRUE(chooseFromMenu(*app, window, {quit}));
   const ExitStatus status = app->waitForExit();
   EXPECT_TRUE(status.exited && status.code == 0) << describe(status);
@@ -194,8 +176,9 @@ TEST(TextCube, AnimationMenuStopsAndStartsAndQuitEnds) {
 TEST(TextCube, OnlyTheExitKeysEndIt) {
   for (char key : {'\x1b', 'q', 'Q'}) {
     auto [app, window] = startWithBuiltFonts({"39"});
-    window.type("aAx1h?");
-    waitForInputHandled(window);
+    // The blank stops the cube: once it stands still every key before it is handled.
+    window.type("aAx1h? ");
+    EXPECT_FALSE(window.stillPicture().empty());
     EXPECT_TRUE(app->running());
     window.key(key);
     const ExitStatus status = app->waitForExit();
@@ -232,8 +215,10 @@ TEST(TextCube, FullScreenFallsBackToAFullScreenWindowWithoutMenus) {
   // The first frame may come before the window is made full screen.
   const auto filled = [](const Image& image) { return image.countIf(greenish) > 100000; };
   EXPECT_TRUE(filled(window.waitForPicture(filled)));
+  // With the cube stopped, a still picture after the press shows it handled.
+  window.key(' ');
   window.press(3, 640, 512);
-  waitForInputHandled(window);
+  EXPECT_FALSE(window.stillPicture().empty());
   EXPECT_EQ(app->mappedWindows().size(), 1u);
   window.release(3, 640, 512);
   EXPECT_TRUE(app->running());

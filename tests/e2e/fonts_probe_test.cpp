@@ -59,7 +59,7 @@ TEST(FontProbe, TxfFontDrawsYellowGlyphsOnTheBaselineFromTwentyTwenty) {
   }
   releaseTxfFont(font);
 
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   const auto box = picture.boundsIf(yellowish, onScreen(picture));
   ASSERT_TRUE(box) << "no yellow text";
   // X rows run downwards: GL row r is X row 399 - r.
@@ -75,7 +75,7 @@ TEST(FontProbe, TxfFontDrawsYellowGlyphsOnTheBaselineFromTwentyTwenty) {
     const int seen = window.frames();
     window.expose();
     ASSERT_TRUE(window.waitForFrames(seen));
-    EXPECT_TRUE(window.settle() == picture) << "redraw " << i;
+    EXPECT_TRUE(window.stillPicture() == picture) << "redraw " << i;
   }
   window.type("xh ");
   window.key('\x1b');
@@ -117,7 +117,7 @@ TEST(FontProbe, F0FontDrawsItsCellsWithTheDefaultGlyphForMissingCodes) {
     });
 
     auto [app, window] = startIn(directory, {"37"});
-    const Image picture = window.settle();
+    const Image picture = window.stillPicture();
     const auto box = picture.boundsIf(yellowish, onScreen(picture));
     ASSERT_TRUE(box);
     EXPECT_EQ(describe(*box), describe(Rect{20, 400 - 20 - lineHeight, width, lineHeight}));

@@ -88,7 +88,7 @@ TEST(RotatingText, BlueRedAndGreenLinesTurnInATxfTextWindow) {
     // Back to 20 degrees, nearly level: the lines stand blue over red over
     // green, on the grey clear colour.
     printedFor(*app, window, "r", resetMessage);
-    const Image level = window.nextFrame(Milliseconds{0});
+    const Image level = window.redrawn();
     EXPECT_GT(level.countIf(bluish), 200);
     EXPECT_GT(level.countIf(reddish), 200);
     EXPECT_GT(level.countIf(greenish), 100);
@@ -140,8 +140,8 @@ TEST(RotatingText, PlusFiftyTimesBringsTheWaitToZero) {
   EXPECT_EQ(printedFor(*app, window, std::string(50, '+'), "+ ms_wait is 0\n"), expected);
   EXPECT_EQ(printedFor(*app, window, "+", "ZERO!\n"), "+ ms_wait is ZERO!\n");
   // Unpaced, the text still turns.
-  const Image picture = window.grab();
-  EXPECT_FALSE(window.waitForChange(picture).empty());
+  const Image picture = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, picture) != picture);
 }
 
 TEST(RotatingText, TStepsThroughTheNineSettingKeys) {
@@ -149,8 +149,8 @@ TEST(RotatingText, TStepsThroughTheNineSettingKeys) {
   std::string expected;
   for (int i = 0; i < 10; ++i)
     expected += std::string("t - toggle ") + settingMessages[i % 9].second;
-  EXPECT_EQ(printedFor(*app, window, "tttttttttt", "t - toggle a - Alpha testing(GL_ALPHA_TEST)\n"),
-            expected);
+  // The first line comes again last: wait for all of them.
+  EXPECT_EQ(printedFor(*app, window, "tttttttttt", expected), expected);
 }
 
 TEST(RotatingText, RResetsTheWaitAndTheDistance) {
@@ -165,7 +165,7 @@ TEST(RotatingText, RResetsTheWaitAndTheDistance) {
 // 15 the text is clipped away.
 TEST(RotatingText, TextBeyondTheFarPlaneVanishesAndComesBack) {
   auto [app, window] = startRotatingText();
-  EXPECT_TRUE(anyText(window.grab()));
+  EXPECT_TRUE(anyText(window.waitForPicture(anyText)));
   printedFor(*app, window, std::string(151, 'd'), "d - increase distance 15.1\n");
   EXPECT_FALSE(anyText(window.waitForPicture([](const Image& image) { return !anyText(image); })));
   printedFor(*app, window, "DD", "D - decrease distance 14.9\n");
@@ -180,7 +180,7 @@ TEST(RotatingText, AlphaMenuAndQuit) {
     return image.countIf([](Rgb c) { return near(c, colours::black, 12); },
                          {1, 1, image.width() - 1, image.height() - 1});
   };
-  ASSERT_EQ(black(window.grab()), 0);
+  ASSERT_EQ(black(window.redrawn()), 0);
   // Nothing: whole glyph rectangles, their empty texels black.
   ASSERT_TRUE(chooseFromMenu(*app, window, {{1, 3}, {2, 3}}));
   const auto rectangles = [&](const Image& image) { return black(image) > 2000; };

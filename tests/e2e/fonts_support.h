@@ -107,12 +107,11 @@ struct MenuStep {
 // rows of equal height between two thin borders; the middle of a row is
 // close enough to its centre whatever the border. freeglut takes a release
 // over an entry of a sub-menu for the end of a press-and-drag, not for a
-// choice, and leaves the menus open; a click on the entry then chooses it.
-// True once every menu window is unmapped again, or the program has ended.
+// choice, and always leaves the menus open; a click on the entry then chooses
+// it. True once every menu window is unmapped again, or the program has ended.
 [[nodiscard]] inline bool chooseFromMenu(App& app, const Window& window,
                                          const std::vector<MenuStep>& path) {
   std::set<harness::WindowId> known = mappedIds(app);
-  const std::set<harness::WindowId> before = known;
   window.press(3, window.width() / 2, window.height() / 2);
   int x = 0, y = 0;
   std::optional<Window> menu;
@@ -128,17 +127,21 @@ struct MenuStep {
     menu->movePointer(x, y);
   }
   menu->release(3, x, y);
-  // The window draws for an expose only after handling the release (unless
-  // the entry ended the program).
-  const int seen = window.frames();
-  window.expose();
-  waitUntil([&] { return !app.running() || window.frames() > seen; });
-  if (app.running() && mappedIds(app) != before)
+  if (path.size() > 1)
     menu->click(3, x, y);
-  if (waitUntil([&] { return !app.running() || mappedIds(app) == before; }))
+  if (app.waitForMenusClosed())
     return true;
   ADD_FAILURE() << "the menus stay open";
   return false;
+}
+
+// Chooses a menu entry (see chooseFromMenu) and returns the picture of a frame
+// drawn after the menus closed, which shows the choice.
+inline Image pictureAfterChoosing(App& app, const Window& window,
+                                  const std::vector<MenuStep>& path) {
+  if (!chooseFromMenu(app, window, path))
+    return {};
+  return window.redrawn();
 }
 
 // Text and glyph colours: a channel well above the other two.

@@ -89,7 +89,7 @@ TEST(TxfViewer, DrawsEveryTexelInPlaceInAWindowFortyPixelsLarger) {
     EXPECT_EQ(window.title(), f.name);
     ASSERT_EQ(window.width(), f.font->imageWidth + 40);
     ASSERT_EQ(window.height(), f.font->imageHeight + 40);
-    const Image picture = window.settle();
+    const Image picture = window.stillPicture();
     EXPECT_EQ(texelsOffPicture(picture, *f.font, 20, 20), 0);
     const auto box = imageBounds(picture);
     ASSERT_TRUE(box);
@@ -101,7 +101,7 @@ TEST(TxfViewer, LeftDragMovesThePictureAndAResizeCentresItAgain) {
   FixtureFont f = makeFixture("viewer-drag", "256x128", 20);
   ASSERT_TRUE(f.font);
   auto [app, window] = startIn(f.directory, {"38", f.name});
-  window.settle();
+  window.stillPicture();
 
   // 10 pixels right and 10 up; the other buttons move nothing.
   window.drag(2, 100, 100, 40, 60);
@@ -125,10 +125,7 @@ TEST(TxfViewer, LeftDragMovesThePictureAndAResizeCentresItAgain) {
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    const int frames = window.frames();
-    window.resize(size.width, size.height);
-    ASSERT_TRUE(window.waitForFrames(frames));
-    picture = window.settle();
+    picture = resizedPicture(window, size.width, size.height);
     const auto box = imageBounds(picture);
     if (!size.image) {
       EXPECT_FALSE(box) << describe(*box);
@@ -150,7 +147,7 @@ TEST(TxfViewer, AFontWithoutAnImageShowsOnlyTheClearColour) {
   writeBytes(f.directory + "/" + f.name, bytes);
   auto [app, window] = startIn(f.directory, {"38", f.name});
   EXPECT_EQ(window.width(), 296);
-  EXPECT_FALSE(imageBounds(window.settle()));
+  EXPECT_FALSE(imageBounds(window.stillPicture()));
   EXPECT_TRUE(app->running());
   EXPECT_EQ(app->errors(), "");
 }

@@ -54,7 +54,7 @@ TEST(RobotArm, HelpShowsTheJointAnglesAfterEachKey) {
 
 TEST(RobotArm, DrawsAWhiteArmThatBendsOnTheKeys) {
   auto [app, window] = startExample({"6"});
-  const Image straight = window.settle();
+  const Image straight = window.stillPicture();
   EXPECT_TRUE(onlyWhiteOnBlack(straight));
   // Straight out along x from the shoulder, left of the centre, off the right edge.
   const auto box = straight.bounds(colours::white);

@@ -22,18 +22,6 @@ std::string help(const std::string& animation, const std::string& sun) {
   return text;
 }
 
-// Asks for frames by exposing the window until one is drawn, which happens
-// once the frame delay since the last drawn frame has passed.
-bool exposeUntilDrawn(const Window& window) {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int seen = window.frames();
-    window.expose();
-    if (window.waitForFrames(seen, Milliseconds{50}))
-      return true;
-  }
-  return false;
-}
-
 Started stopAnimation() {
   auto started = startExample({"4"});
   EXPECT_EQ(outputOfKeys(*started.app, started.window, "t", "t - toggle animation (Off)\n"),
@@ -53,43 +41,47 @@ TEST(PlanetSystem, AnimatesUntilToggledOff) {
   EXPECT_EQ(g.width, 500);
   EXPECT_EQ(g.height, 500);
 
-  const Image moving = window.nextFrame();
-  EXPECT_FALSE(window.waitForChange(moving).empty()) << "the planet does not move";
+  const Image moving = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, moving) != moving) << "the planet does not move";
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (Off)\n"),
             "t - toggle animation (Off)\n");
   EXPECT_TRUE(staysStill(window)) << "frames go on with the animation off";
 
   // The wire sun shows at once while the animation is off.
-  const Image solid = window.grab();
+  const Image solid = window.stillPicture();
   EXPECT_EQ(outputOfKeys(*app, window, "s", "s - toggle solid sun. (Off)\n"),
             "s - toggle solid sun. (Off)\n");
-  const Image wire = window.waitForChange(solid);
+  const Image wire = window.redrawn();
   EXPECT_LT(wire.count(colours::yellow, 60), solid.count(colours::yellow, 60) / 4);
   EXPECT_EQ(outputOfKeys(*app, window, "h", " s   = toggle solid sun. (Off)\n"),
             help("Off", "Off"));
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (On)\n"),
             "t - toggle animation (On)\n");
-  EXPECT_FALSE(window.waitForChange(window.grab()).empty()) << "the animation does not resume";
+  const Image resumed = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, resumed) != resumed) << "the animation does not resume";
   window.key('q');
   EXPECT_EQ(app->waitForExit().code, 0);
 }
 
 TEST(PlanetSystem, AStepWithinTheFrameDelayShowsOnlyAtTheNextDueFrame) {
   auto [app, window] = stopAnimation();
-  // A frame delay of a second, so the keys below surely come within it.
-  outputOfKeys(*app, window, std::string(945, '-') + "h", " s   = toggle solid sun. (On)\n");
-  ASSERT_TRUE(exposeUntilDrawn(window));
+  // A frame delay of four seconds, so the keys below come within it even on a
+  // machine too busy to run the program for a while.
+  outputOfKeys(*app, window, std::string(3945, '-') + "h", " s   = toggle solid sun. (On)\n");
+  // An expose draws only once the delay since the last frame has passed.
+  const Image before = window.redrawn();
+  ASSERT_FALSE(before.empty());
   const int drawn = window.frames();
-  const Image before = window.grab();
 
   outputOfKeys(*app, window, "dh", " s   = toggle solid sun. (On)\n");
   EXPECT_EQ(window.frames(), drawn) << "a frame was drawn within the delay";
   EXPECT_EQ(window.grab(), before);
 
-  ASSERT_TRUE(exposeUntilDrawn(window));
-  EXPECT_NE(window.grab(), before) << "the day step never showed";
+  const Image after = window.redrawn();
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after, before) << "the day step never showed";
 }
 
 TEST(PlanetSystem, FiftyFivePlusKeysSwitchTheThrottleOff) {

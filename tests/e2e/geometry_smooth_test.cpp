@@ -22,19 +22,11 @@ void expectTriangleAtItsPlace(const Image& picture) {
   EXPECT_NEAR(box->height, 334, 2) << describe(*box);
 }
 
-// The picture drawn after the window took its new size.
-Image resizedPicture(const Window& window, int width, int height) {
-  const int seen = window.frames();
-  window.resize(width, height);
-  EXPECT_TRUE(window.waitForFrames(seen));
-  return window.settle();
-}
-
 } // namespace
 
 TEST(SmoothTriangle, BlendsItsRedGreenAndBlueCorners) {
   auto [app, window] = startExample({"8"});
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   expectTriangleAtItsPlace(picture);
 
   // Just inside each corner, its own colour all but pure.
@@ -57,7 +49,7 @@ TEST(SmoothTriangle, BlendsItsRedGreenAndBlueCorners) {
 
 TEST(SmoothTriangle, KeepsItsShapeInAWideOrTallWindow) {
   auto [app, window] = startExample({"8"});
-  const Image square = window.settle();
+  const Image square = window.stillPicture();
 
   const Image wide = resizedPicture(window, 1000, 500);
   expectTriangleAtItsPlace(wide);

@@ -89,14 +89,14 @@ TEST(LineStipples, StartsWithThePolygonStippleChartAndTogglesTheLineChart) {
   EXPECT_EQ(g.height, 150);
   EXPECT_EQ(window.title(), "gltour");
 
-  const Image flies = window.settle();
+  const Image flies = window.stillPicture();
   EXPECT_TRUE(showsPolygonChart(flies))
       << "plain " << stippleMismatches(flies, 25, [](int, int) { return true; }) << ", fly "
       << stippleMismatches(flies, 125, flyLit) << ", halftone "
       << stippleMismatches(flies, 225, halftoneLit) << " pixels off";
 
   window.key('t');
-  const Image lines = window.waitForChange(flies);
+  const Image lines = window.stillPicture();
   ASSERT_FALSE(lines.empty());
   EXPECT_FALSE(showsPolygonChart(lines));
   // 0x0101: one lit pixel, seven dark, over and over, from the line's start.
@@ -135,7 +135,7 @@ TEST(LineStipples, MessagesShowTheStateAfterTheKey) {
 
 TEST(LineStipples, SpinningPicturesStepThroughTheColours) {
   auto [app, window] = startExample({"1"});
-  window.settle();
+  window.stillPicture();
 
   // T asks for the new size and a frame at once: that frame (white, the first
   // colour) is drawn before the resize lands, and the resized window's own

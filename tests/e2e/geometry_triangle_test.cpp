@@ -47,7 +47,7 @@ TEST(SpinningTriangle, OpensItsTitledWindowAndTurnsAWhiteTriangle) {
 
   const Image first = waitForTriangleIn(window, colours::white);
   EXPECT_TRUE(showsTriangleIn(first, colours::white));
-  EXPECT_FALSE(window.waitForChange(first).empty()) << "the triangle does not turn";
+  EXPECT_TRUE(pictureOtherThan(window, first) != first) << "the triangle does not turn";
 }
 
 TEST(SpinningTriangle, FunctionKeysColourItAndRMakesItWhiteAgain) {
@@ -63,7 +63,7 @@ TEST(SpinningTriangle, FunctionKeysColourItAndRMakesItWhiteAgain) {
   for (const unsigned long key : {XK_F4, XK_Left, XK_Up, XK_Right, XK_Down})
     window.keysym(key);
   outputOfKeys(*app, window, "h", " ESC - exit.\n");
-  EXPECT_TRUE(showsTriangleIn(window.nextFrame(), colours::blue));
+  EXPECT_TRUE(showsTriangleIn(window.redrawn(), colours::blue));
 
   window.key('r');
   EXPECT_TRUE(showsTriangleIn(waitForTriangleIn(window, colours::white), colours::white));
@@ -75,7 +75,7 @@ TEST(SpinningTriangle, KeepsDrawingThroughAWindowOnlyOneRowHigh) {
   // X has no windows of height 0; one row is as low as a window gets.
   auto [app, window] = startExample({"5"});
   window.resize(320, 1);
-  window.nextFrame();
+  EXPECT_EQ(window.redrawn().height(), 1);
   window.resize(320, 320);
   EXPECT_TRUE(showsTriangleIn(waitForTriangleIn(window, colours::white), colours::white));
   EXPECT_TRUE(app->running());

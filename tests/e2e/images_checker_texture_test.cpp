@@ -113,7 +113,7 @@ TEST_P(CheckerTexture, ShowsTheCheckerboardOnBothSquares) {
   auto [app, window] = startExample(GetParam());
   EXPECT_EQ(window.width(), windowSize);
   EXPECT_EQ(window.height(), windowSize);
-  expectCheckerboardOnBothSquares(window.settle());
+  expectCheckerboardOnBothSquares(window.stillPicture());
   // Square (0, 0) of the texture is black, the one beside it along s white.
   const Point blackTexel = onFacing(4 / 64.0, 4 / 64.0);
   const Point whiteTexel = onFacing(12 / 64.0, 4 / 64.0);
@@ -128,12 +128,11 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
   for (const auto& [patchKey, reloadKey] : {std::pair{'s', 'r'}, std::pair{'S', 'R'}}) {
     SCOPED_TRACE(std::string("keys ") + patchKey + reloadKey);
     auto [app, window] = startExample("24");
-    const Image plain = window.settle();
+    const Image plain = window.stillPicture();
     EXPECT_EQ(plain.count(colours::red), 0);
     const std::size_t printed = app->output().size();
 
-    keyAndRedraw(window, patchKey);
-    const Image patched = window.settle();
+    const Image patched = keyAndRedraw(window, patchKey);
     for (const auto& [half, patch] :
          {std::pair{leftHalf(), facingPatch}, std::pair{rightHalf(), turnedPatch}}) {
       const auto red = patched.bounds(colours::red, 8, half);
@@ -142,8 +141,7 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
       EXPECT_GT(patched.count(colours::red, 8, half), patch.width * patch.height / 4);
     }
 
-    keyAndRedraw(window, reloadKey);
-    const Image reloaded = window.settle();
+    const Image reloaded = keyAndRedraw(window, reloadKey);
     EXPECT_EQ(reloaded.count(colours::red), 0);
     EXPECT_EQ(reloaded, plain);
     EXPECT_EQ(app->outputSince(printed), "");
@@ -152,11 +150,9 @@ TEST(TextureSubImage, SPutsTheRedPatchInTheUpperLeftOfBothSquaresAndRRemovesIt) 
 
 TEST(TextureSubImage, PatchAgainRewritesTheSamePatch) {
   auto [app, window] = startExample("24");
-  window.settle();
-  keyAndRedraw(window, 's');
-  const Image once = window.settle();
-  keyAndRedraw(window, 's');
-  EXPECT_EQ(window.settle(), once);
+  window.stillPicture();
+  const Image once = keyAndRedraw(window, 's');
+  EXPECT_EQ(keyAndRedraw(window, 's'), once);
 }
 
 // Keys that neither example knows: nothing is printed and, after an expose
@@ -166,13 +162,10 @@ TEST(CheckerTextureKeys, OtherKeysChangeNothing) {
   for (const auto& [number, keys] : cases) {
     SCOPED_TRACE(std::string("example ") + number);
     auto [app, window] = startExample(number);
-    const Image before = window.settle();
+    const Image before = window.stillPicture();
     const std::size_t printed = app->output().size();
     window.type(keys);
-    const int frames = window.frames();
-    window.expose();
-    ASSERT_TRUE(window.waitForFrames(frames));
-    EXPECT_EQ(window.settle(), before);
+    EXPECT_EQ(window.stillPicture(), before);
     EXPECT_EQ(app->outputSince(printed), "");
   }
 }

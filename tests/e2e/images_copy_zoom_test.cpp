@@ -30,7 +30,7 @@ TEST(ImageCopyZoom, DrawsTheCheckerboardAtTheLowerLeftCorner) {
   auto [app, window] = startExample("22");
   EXPECT_EQ(window.width(), windowSize);
   EXPECT_EQ(window.height(), windowSize);
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
 
   struct Pixel {
     int x, y; // GL window coordinates
@@ -63,7 +63,7 @@ TEST(ImageCopyZoom, DragCopiesTheBoardUnderThePointerAtTheZoomFactor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("keys \"") + c.keys + "\"");
     auto [app, window] = startExample("22");
-    window.settle();
+    window.stillPicture();
     for (const char* key = c.keys; *key; ++key)
       keyAndRedraw(window, *key);
 
@@ -109,7 +109,7 @@ TEST(ImageCopyZoom, ZoomKeysPrintTheNewFactorAndStopShrinkingAtAHalf) {
 
 TEST(ImageCopyZoom, OtherKeysNeitherPrintNorRedraw) {
   auto [app, window] = startExample("22");
-  window.settle();
+  window.stillPicture();
   copyAt(window, 120, 120);
   const Image withCopy =
       window.waitForPicture([](const Image& image) { return copiedWhite(image).has_value(); });
@@ -120,7 +120,10 @@ TEST(ImageCopyZoom, OtherKeysNeitherPrintNorRedraw) {
   window.type("aAeoxs1 +-h?");
   // A redraw would wipe the first copy before or along with the second.
   copyAt(window, 180, 220);
-  const Image withTwo = window.waitForChange(withCopy);
+  const Image withTwo = window.waitForPicture([](const Image& image) {
+    const auto box = copiedWhite(image);
+    return box && box->right() == 180 + boardSize;
+  });
   const auto both = copiedWhite(withTwo);
   ASSERT_TRUE(both.has_value());
   EXPECT_EQ(both->x, first->x) << describe(*both);
@@ -133,7 +136,7 @@ TEST(ImageCopyZoom, ResetRedrawsOnlyTheBoardAndTheZoomIsOneAgain) {
   for (const char key : {'r', 'R'}) {
     SCOPED_TRACE(std::string("key ") + key);
     auto [app, window] = startExample("22");
-    const Image board = window.settle();
+    const Image board = window.stillPicture();
     keyAndRedraw(window, 'z');
     copyAt(window, 100, 150);
     const Image zoomed =
@@ -142,10 +145,13 @@ TEST(ImageCopyZoom, ResetRedrawsOnlyTheBoardAndTheZoomIsOneAgain) {
 
     window.key(key);
     ASSERT_TRUE(app->waitForOutput("zoomFactor reset to 1.0\n"));
-    EXPECT_EQ(window.waitForChange(zoomed), board) << "the copies are still there";
+    // Only the reset's own redraw may wipe them: no expose is asked for here.
+    EXPECT_EQ(window.waitForPicture([&](const Image& image) { return image == board; }), board)
+        << "the copies are still there";
 
     copyAt(window, 100, 150);
-    const Image copied = window.waitForChange(board);
+    const Image copied =
+        window.waitForPicture([](const Image& image) { return copiedWhite(image).has_value(); });
     const auto box = copiedWhite(copied);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->width, boardSize) << describe(*box);

@@ -43,7 +43,7 @@ TEST(Mipmaps, StripRunsThroughTheSixLevelColoursFromNearToFar) {
   EXPECT_EQ(g.y, 50);
   EXPECT_EQ(g.width, 500);
   EXPECT_EQ(g.height, 500);
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
 
   const std::vector<Rgb> levels = {colours::yellow, colours::magenta, colours::red,
                                    colours::green,  colours::blue,    colours::white};
@@ -66,11 +66,8 @@ TEST(Mipmaps, StripRunsThroughTheSixLevelColoursFromNearToFar) {
 
 TEST(Mipmaps, AWiderWindowShowsMoreOfTheNearEnd) {
   auto [app, window] = startExample("25");
-  const Image square = window.settle();
-  const int frames = window.frames();
-  window.resize(800, 500);
-  ASSERT_TRUE(window.waitForFrames(frames));
-  const Image wide = window.settle();
+  const Image square = window.stillPicture();
+  const Image wide = resizedPicture(window, 800, 500);
   // The vertical field of view is fixed: the near end, cut by the left edge,
   // now reaches further up and down.
   const auto nearEnd = [](const Image& image) {
@@ -93,14 +90,11 @@ TEST(TextureObjects, WindowStaysBlackAtAnySize) {
   EXPECT_EQ(g.y, 50);
   EXPECT_EQ(g.width, 500);
   EXPECT_EQ(g.height, 500);
-  EXPECT_TRUE(allBlack(window.settle()));
+  EXPECT_TRUE(allBlack(window.stillPicture()));
   const std::pair<int, int> sizes[] = {{800, 300}, {200, 600}, {60, 40}, {1100, 400}};
   for (const auto& [width, height] : sizes) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    const int frames = window.frames();
-    window.resize(width, height);
-    ASSERT_TRUE(window.waitForFrames(frames));
-    const Image picture = window.settle();
+    const Image picture = resizedPicture(window, width, height);
     EXPECT_EQ(picture.width(), width);
     EXPECT_TRUE(allBlack(picture));
   }
@@ -111,12 +105,9 @@ TEST(TextureObjects, WindowStaysBlackAtAnySize) {
 // right of the centre, with the red texture's texels.
 TEST(TextureObjects, AVeryWideWindowShowsTheRedCheckerboard) {
   auto [app, window] = startExample("26");
-  window.settle();
-  const int frames = window.frames();
+  window.stillPicture();
   constexpr int width = 1200, height = 300;
-  window.resize(width, height);
-  ASSERT_TRUE(window.waitForFrames(frames));
-  const Image picture = window.settle();
+  const Image picture = resizedPicture(window, width, height);
 
   // x / -z runs from 1.7071 at the far edge (x = 2.41421, z = -1.41421) to 2
   // where the near plane z = -1 cuts the square.

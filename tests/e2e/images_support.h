@@ -18,11 +18,13 @@ inline Started startExample(const std::string& number) {
   return harness::startExample({number});
 }
 
-// Sends `key` and waits for the frame it asks for.
-inline void keyAndRedraw(const harness::Window& window, char key) {
-  const int before = window.frames();
+// Sends `key` and returns the picture the window keeps after it (see
+// Window::stillPicture).
+inline harness::Image keyAndRedraw(const harness::Window& window, char key) {
   window.key(key);
-  EXPECT_TRUE(window.waitForFrames(before)) << "no redraw after key " << key;
+  const harness::Image picture = window.stillPicture();
+  EXPECT_FALSE(picture.empty()) << "no still picture after key " << key;
+  return picture;
 }
 
 } // namespace images_test

@@ -189,7 +189,7 @@ public:
   // Stops the animation and returns the still picture.
   Image stop() {
     toggle('a', "a - Toggle animation. (now Off)\n");
-    return window().settle();
+    return window().stillPicture();
   }
 
   // Lets the teapot turn until its silhouette has clearly moved (by some 45
@@ -237,7 +237,7 @@ TEST(TexgenStripes, EyeLinearStripesStayPutWhileTheTeapotTurns) {
   const int frames = teapot.window().frames();
   expectKeyPrints(teapot.app(), teapot.window(), 'e', "e - Set Eye Linear.\n");
   ASSERT_TRUE(teapot.window().waitForFrames(frames));
-  const Image first = teapot.window().settle();
+  const Image first = teapot.window().stillPicture();
   const Image second = teapot.turnFrom(first);
 
   const Mask redBefore = maskOf(first, onStripe), redAfter = maskOf(second, onStripe);

@@ -1,7 +1,7 @@
 // Example 11 (colour material driven by mouse buttons and + and -) in a real
 // window.
-#include "xharness/harness.h"
 #include "lighting_example_session.h"
+#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -32,7 +32,7 @@ TEST(ColourMaterial, StartsWithTheHelpAndAGreySphere) {
   ASSERT_TRUE(s.ok);
   ASSERT_TRUE(s.app->waitForOutput(" ESC/q = exit.\n"));
   EXPECT_EQ(afterCatalogueLine(s.app->output()), colourMaterialHelp);
-  const Rgb c = diffuseSample(s.window.settle());
+  const Rgb c = diffuseSample(s.window.stillPicture());
   EXPECT_TRUE(c.r == c.g && c.g == c.b) << describe(c);
   EXPECT_GT(c.r, 60) << describe(c);
 }
@@ -48,9 +48,9 @@ TEST(ColourMaterial, EachButtonShiftsItsOwnComponent) {
   for (const auto& c : cases) {
     auto s = Session::start("11");
     ASSERT_TRUE(s.ok);
-    const Image before = s.window.settle();
+    const Image before = s.window.stillPicture();
     EXPECT_EQ(s.clickPrinting(c.button, c.message), c.message);
-    const Image after = s.window.waitForChange(before);
+    const Image after = s.window.redrawn();
     ASSERT_FALSE(after.empty()) << c.message;
     const Rgb was = diffuseSample(before), now = diffuseSample(after);
     const int nowChannels[] = {now.r, now.g, now.b};
@@ -72,13 +72,13 @@ TEST(ColourMaterial, EachButtonShiftsItsOwnComponent) {
 TEST(ColourMaterial, FifthLeftClickWrapsRedToZero) {
   auto s = Session::start("11");
   ASSERT_TRUE(s.ok);
-  const Rgb grey = diffuseSample(s.window.settle());
+  const Rgb grey = diffuseSample(s.window.stillPicture());
   Rgb c;
   for (int click = 1; click <= 6; ++click) {
     const int frames = s.window.frames();
     s.clickPrinting(1, "RED shift...\n");
     ASSERT_TRUE(s.window.waitForFrames(frames)) << "click " << click;
-    c = diffuseSample(s.window.settle());
+    c = diffuseSample(s.window.stillPicture());
     EXPECT_EQ(c.g, grey.g) << "click " << click;
     if (click == 4) {
       EXPECT_GT(c.r, grey.r + 50) << describe(c); // 0.9 against 0.5
@@ -96,14 +96,14 @@ TEST(ColourMaterial, FifthLeftClickWrapsRedToZero) {
 TEST(ColourMaterial, PlusRaisesAllThreeUpToTheMaximum) {
   auto s = Session::start("11");
   ASSERT_TRUE(s.ok);
-  const Rgb grey = diffuseSample(s.window.settle());
+  const Rgb grey = diffuseSample(s.window.stillPicture());
   for (const char* value :
        {"0.6,0.6.0.6", "0.7,0.7.0.7", "0.8,0.8.0.8", "0.9,0.9.0.9", "1.0,1.0.1.0"}) {
     const std::string expected = std::string("diffuseMaterial ") + value + "\n";
     EXPECT_EQ(s.keyPrinting('+', "\n"), expected);
   }
   EXPECT_EQ(s.keyPrinting('+', "\n"), "diffuseMaterial 1.0,1.0.1.0 - at MAXIMUM\n");
-  const Rgb white = diffuseSample(s.window.settle());
+  const Rgb white = diffuseSample(s.window.stillPicture());
   EXPECT_GT(white.r, grey.r + 60) << describe(white);
   EXPECT_TRUE(white.r == white.g && white.g == white.b) << describe(white);
 
@@ -122,6 +122,6 @@ TEST(ColourMaterial, MinusLowersAllThreeDownToTheMinimum) {
     EXPECT_EQ(s.keyPrinting('-', "\n"), expected);
   }
   EXPECT_EQ(s.keyPrinting('-', "\n"), "diffuseMaterial 0.0,0.0.0.0 at MINIMUM\n");
-  const Rgb black = diffuseSample(s.window.settle());
+  const Rgb black = diffuseSample(s.window.stillPicture());
   EXPECT_LT(black.r, 20) << describe(black);
 }

@@ -16,8 +16,7 @@ struct Session {
   harness::Window window{0};
   bool ok = false; // the window is up and has drawn its first frame
 
-  // Starts `gltour number`, waits for its first frame, and lets the first
-  // burst of drawing settle.
+  // Starts `gltour number` and waits for its first frame.
   static Session start(const std::string& number) {
     auto [app, window] = harness::startExample({number});
     Session s;

@@ -1,7 +1,7 @@
 // Examples 9 (a directional light walking around a sphere) and 10 (a positional
 // light circling a torus) in real windows.
-#include "xharness/harness.h"
 #include "lighting_example_session.h"
+#include "xharness/harness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +28,9 @@ const std::string torusHelpStopped = " h/? - this help\n"
 // The picture stays as it is: h prints the help (an input whose handling can
 // be waited for) and draws nothing, so any change came by itself.
 void expectStill(Session& s, std::string_view lastHelpLine) {
-  const Image before = s.window.settle();
+  const Image before = s.window.stillPicture();
   s.keyPrinting('h', lastHelpLine);
-  EXPECT_EQ(s.window.settle(), before) << "the picture moved by itself";
+  EXPECT_EQ(s.window.stillPicture(), before) << "the picture moved by itself";
 }
 
 // Distance along the square's outline from (1, 1), counter-clockwise: 0 to 2 on
@@ -65,7 +65,7 @@ TEST(MovingLight, PrintsTheStartingPositionAndShowsALitSphereOnGreen) {
   EXPECT_EQ(g.height, 500);
   EXPECT_EQ(s.window.title(), "gltour");
 
-  const Image picture = s.window.nextFrame();
+  const Image picture = s.window.redrawn();
   for (const auto& [x, y] : {std::pair{5, 5}, {494, 5}, {5, 494}, {494, 494}})
     EXPECT_TRUE(near(picture.at(x, y), colours::green, 2)) << describe(picture.at(x, y));
   // A sphere of radius 1 where the shorter side spans 3 units: 333 pixels across.
@@ -87,14 +87,16 @@ TEST(MovingLight, PrintsTheStartingPositionAndShowsALitSphereOnGreen) {
 TEST(MovingLight, AnimatesUntilAStopsIt) {
   auto s = Session::start("9");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.grab();
-  EXPECT_FALSE(s.window.waitForChange(first).empty()) << "the light does not move by itself";
+  const Image first = s.window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(s.window, first) != first) << "the light does not move by itself";
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation (now Off)\n");
   expectStill(s, " ESC/q  - exit.\n");
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation (now On)\n");
-  EXPECT_FALSE(s.window.waitForChange(s.window.grab()).empty()) << "the light did not start again";
+  const Image restarted = s.window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(s.window, restarted) != restarted)
+      << "the light did not start again";
 }
 
 // With the animation stopped wherever it was, each l moves the light 0.1 along
@@ -167,7 +169,7 @@ TEST(TorusLight, StartsStillWithTheHelp) {
 TEST(TorusLight, TwelveClicksComeBackToTheFirstPicture) {
   auto s = Session::start("10");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   const auto marker = first.bounds(colours::yellow, 8);
   ASSERT_TRUE(marker.has_value());
   EXPECT_NEAR(marker->x + marker->width / 2, 250, 3) << describe(*marker);
@@ -178,7 +180,7 @@ TEST(TorusLight, TwelveClicksComeBackToTheFirstPicture) {
     const int frames = s.window.frames();
     s.window.click(1, 250, 250);
     ASSERT_TRUE(s.window.waitForFrames(frames)) << "click " << click << " drew nothing";
-    pictures.push_back(s.window.settle());
+    pictures.push_back(s.window.stillPicture());
   }
   const auto quarterTurn = pictures[2].bounds(colours::yellow, 8);
   ASSERT_TRUE(quarterTurn.has_value());
@@ -192,11 +194,11 @@ TEST(TorusLight, TwelveClicksComeBackToTheFirstPicture) {
 TEST(TorusLight, CKeyTurnsTheLightContinuouslyUntilPressedAgain) {
   auto s = Session::start("10");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.settle();
+  const Image first = s.window.stillPicture();
   EXPECT_EQ(s.keyPrinting('c', "\n"), "c - continuous = true\n");
-  const Image moved = s.window.waitForChange(first);
-  ASSERT_FALSE(moved.empty()) << "the light does not move by itself";
-  EXPECT_FALSE(s.window.waitForChange(moved).empty()) << "the light moved only once";
+  const Image moved = pictureOtherThan(s.window, first);
+  ASSERT_TRUE(moved != first) << "the light does not move by itself";
+  EXPECT_TRUE(pictureOtherThan(s.window, moved) != moved) << "the light moved only once";
 
   EXPECT_EQ(s.keyPrinting('C', "\n"), "c - continuous = false\n");
   expectStill(s, " ESC/q - exit\n");

@@ -1,6 +1,6 @@
 // Example 33 (GLUT's bitmap fonts) in a real window.
-#include "xharness/harness.h"
 #include "lists_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(BitmapFonts, StartsWithItsHelpWhiteTextAndTheCounter) {
             std::string::npos)
       << app->output();
 
-  const Image picture = window.settle(Milliseconds{30}, Milliseconds{300});
+  const Image picture = window.redrawn();
   // White text only, in every line.
   EXPECT_EQ(picture.count(colours::white, 8), picture.countIf(lit));
   for (const Rect& area : {nameLine, colourLine, characterLines, caption})
@@ -78,7 +78,7 @@ TEST(BitmapFonts, StartsWithItsHelpWhiteTextAndTheCounter) {
 TEST(BitmapFonts, TStepsFontAndColourAndSevenComeBack) {
   auto [app, window] = startExample({"33"});
   ASSERT_TRUE(app->waitForOutput(" ESC    - exit.\n"));
-  const Image first = window.settle(Milliseconds{30}, Milliseconds{300});
+  const Image first = window.redrawn();
 
   std::size_t offset = app->output().size();
   window.key('t');
@@ -119,7 +119,7 @@ TEST(BitmapFonts, TStepsFontAndColourAndSevenComeBack) {
 TEST(BitmapFonts, SDrawsTheSameTextCharacterByCharacter) {
   auto [app, window] = startExample({"33"});
   ASSERT_TRUE(app->waitForOutput(" ESC    - exit.\n"));
-  const Image before = window.settle(Milliseconds{30}, Milliseconds{300});
+  const Image before = window.redrawn();
 
   std::size_t offset = app->output().size();
   window.key('s');

@@ -1,7 +1,7 @@
 // Examples 18 (torus list turned in the modelview matrix) and 19 (a list
 // that moves the current matrix) in real windows.
-#include "xharness/harness.h"
 #include "lists_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(TorusList, StartsAsAFlatRingOfRadiusOne) {
   EXPECT_EQ(window.title(), "gltour");
   EXPECT_EQ(window.width(), 200);
   EXPECT_EQ(window.height(), 200);
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   EXPECT_TRUE(isFlatRing(picture)) << describe(picture.bounds(colours::white, 60).value_or(Rect{}));
   EXPECT_EQ(picture.at(100, 100), colours::black);
   // The tube, 0.9 to 1.1 units from the centre, at 37 pixels in all four directions.
@@ -56,12 +56,12 @@ TEST(TorusList, StartsAsAFlatRingOfRadiusOne) {
 
 TEST(TorusList, TurnsPileUpUntilTwelveComeRoundAndIResets) {
   auto [app, window] = startExample({"18"});
-  const Image first = window.settle();
+  const Image first = window.stillPicture();
   ASSERT_TRUE(isFlatRing(first));
 
   // One turn of 30 degrees about x: the ring tilts into an ellipse cos 30 as high.
   window.key('x');
-  const Image tilted = window.waitForChange(first);
+  const Image tilted = window.stillPicture();
   const auto box = tilted.bounds(colours::white, 60);
   ASSERT_TRUE(box);
   EXPECT_NEAR(box->width, 82, 3);
@@ -71,7 +71,7 @@ TEST(TorusList, TurnsPileUpUntilTwelveComeRoundAndIResets) {
   window.type("xxxxxxxxxxx");
   const Image round = window.waitForPicture(isFlatRing);
   EXPECT_TRUE(isFlatRing(round));
-  window.settle();
+  window.stillPicture();
   // Twelve products of rounded rotations may shift an edge pixel, no more.
   EXPECT_LT(window.grab().differingPixels(first), 40);
 
@@ -81,12 +81,12 @@ TEST(TorusList, TurnsPileUpUntilTwelveComeRoundAndIResets) {
   ASSERT_FALSE(isFlatRing(turned));
   window.key('i');
   window.waitForPicture(isFlatRing);
-  EXPECT_EQ(window.settle().differingPixels(first), 0);
+  EXPECT_EQ(window.stillPicture().differingPixels(first), 0);
 }
 
 TEST(TorusList, ResizeDiscardsTheTurns) {
   auto [app, window] = startExample({"18"});
-  window.settle();
+  window.stillPicture();
   // Three turns about x: the ring seen edge on, a flat band.
   window.type("xxx");
   const Image edgeOn = window.waitForPicture([](const Image& p) {
@@ -116,6 +116,11 @@ TEST(TorusList, ResizeDiscardsTheTurns) {
 int shiftsOf(const Image& picture) {
   const std::vector<int> starts = redRunStarts(picture, 15);
   return starts.empty() ? 3 : static_cast<int>(std::lround(starts.front() / 375.0));
+}
+
+// Whether the example has drawn at all: its triangles are on the screen.
+bool drawn(const Image& picture) {
+  return !redRunStarts(picture, 15).empty();
 }
 
 // The picture after `shifts` frames: ten triangles every 37.5 pixels from
@@ -151,40 +156,53 @@ void expectShiftedPicture(const Image& picture, int shifts) {
 }
 
 TEST(ListTriangles, TenRedTrianglesThenAGreenLine) {
-  auto [app, window] = startExample({"19"});
+  auto [app, window] = startExample({"19"}, {}, false);
   EXPECT_EQ(window.width(), 1000);
   EXPECT_EQ(window.height(), 50);
-  const Image picture = window.settle();
+  // Every expose moves the picture on: no expose is asked for here. (The
+  // first frame counted may be the window's background, painted at the map.)
+  const Image picture = window.waitForPicture(drawn);
   const int shifts = shiftsOf(picture);
   EXPECT_LE(shifts, 1) << "more than two frames at start";
   expectShiftedPicture(picture, shifts);
 }
 
 TEST(ListTriangles, EachExposureMovesFifteenUnitsOnUntilAResize) {
-  auto [app, window] = startExample({"19"});
-  int shifts = shiftsOf(window.settle());
+  auto [app, window] = startExample({"19"}, {}, false);
+  int shifts = shiftsOf(window.waitForPicture(drawn));
   ASSERT_LE(shifts, 1);
 
   // Unmapped and mapped again, the window is redrawn without a reshape: one
   // step on each time, until everything has left on the right (the triangles
   // from 30 units on are cut at 40; from 45 units on nothing is left).
+  // A start-up frame still due when the first picture showed no step can land
+  // in any of the cycles, once: that cycle moves two steps. A black picture is
+  // also the background painted at the map, so it counts only once the
+  // triangles may have left.
+  bool startUpFrameDue = shifts == 0;
   while (shifts < 3) {
     window.unmap();
     window.map();
-    const Image moved =
-        window.waitForPicture([&](const Image& p) { return shiftsOf(p) == shifts + 1; });
-    ++shifts;
+    const bool mayBeGone = shifts + (startUpFrameDue ? 2 : 1) >= 3;
+    const Image moved = window.waitForPicture(
+        [&](const Image& p) { return shiftsOf(p) > shifts && (drawn(p) || mayBeGone); });
+    const int steps = shiftsOf(moved) - shifts;
+    if (steps == 2 && startUpFrameDue)
+      startUpFrameDue = false;
+    else
+      EXPECT_EQ(steps, 1) << "after " << shifts << " steps";
+    shifts += steps;
     expectShiftedPicture(moved, shifts);
   }
-  EXPECT_EQ(window.settle().count(colours::black, 0), 1000 * 50);
+  EXPECT_EQ(window.stillPicture().count(colours::black, 0), 1000 * 50);
 
   // A resize reloads the identity: the triangles start at the left edge again,
   // at 20 pixels a unit in the 40 units of an 800 x 40 window. The resize
   // brings a reshape and an exposure; GLUT may draw them as one frame or as
-  // two, so the settled picture is the start or one step (15 units) on.
+  // two, so the picture is the start or one step (15 units) on.
   window.resize(800, 40);
-  window.waitForPicture([](const Image& p) { return p.width() == 800; });
-  const Image back = window.settle();
+  const Image back = window.waitForPicture(
+      [](const Image& p) { return p.width() == 800 && redRunStarts(p, 12).size() == 10; });
   const std::vector<int> again = redRunStarts(back, 12);
   ASSERT_EQ(again.size(), 10u);
   const int offset = again[0] < 150 ? 0 : 300;

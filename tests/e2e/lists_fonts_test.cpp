@@ -1,6 +1,6 @@
 // Examples 20 (stroked font) and 21 (raster font) in real windows.
-#include "xharness/harness.h"
 #include "lists_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(StrokedFont, LettersStandInTheirCellsAndRepeatExactly) {
   auto [app, window] = startExample({"20"});
   EXPECT_EQ(window.width(), 440);
   EXPECT_EQ(window.height(), 120);
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
 
   int inCells = 0;
   for (const TextLine& line : strokeLines) {
@@ -85,11 +85,11 @@ TEST(StrokedFont, LettersStandInTheirCellsAndRepeatExactly) {
 
 TEST(StrokedFont, SpaceRedrawsTheSamePicture) {
   auto [app, window] = startExample({"20"});
-  const Image before = window.settle();
+  const Image before = window.stillPicture();
   const int frames = window.frames();
   window.key(' ');
   ASSERT_TRUE(window.waitForFrames(frames));
-  EXPECT_EQ(window.settle().differingPixels(before), 0);
+  EXPECT_EQ(window.stillPicture().differingPixels(before), 0);
 }
 
 TEST(RasterFont, BitmapsMatchTheGlyphTable) {
@@ -99,12 +99,12 @@ TEST(RasterFont, BitmapsMatchTheGlyphTable) {
   EXPECT_EQ(g.y, 100);
   EXPECT_EQ(g.width, 300);
   EXPECT_EQ(g.height, 100);
-  EXPECT_EQ(lists::rasterPangramErrors(window.settle()), 0);
+  EXPECT_EQ(lists::rasterPangramErrors(window.stillPicture()), 0);
 }
 
 TEST(RasterFont, TheQOfQuickAsDrawn) {
   auto [app, window] = startExample({"21"});
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   // The fifth character of the first line, top row first, with the two blank
   // columns before the next letter.
   constexpr std::string_view q[] = {"..####....", ".##..##...", "##....##..", "##....##..",

@@ -132,10 +132,7 @@ TEST_F(PlibFonts, RasterViewAndBack) {
   const Image raster =
       window.waitForPicture([](const Image& p) { return lists::rasterPangramErrors(p) == 0; });
   EXPECT_EQ(lists::rasterPangramErrors(raster), 0);
-  window.settle(Milliseconds{150}, Milliseconds{2000});
-  const int frames = window.frames();
-  window.settle(Milliseconds{150}, Milliseconds{1000});
-  EXPECT_EQ(window.frames(), frames);
+  EXPECT_TRUE(staysStill(window)) << "the raster view is redrawn again and again";
 
   // Back to the textured fonts, redrawn continuously again.
   window.key('T');

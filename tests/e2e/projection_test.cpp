@@ -21,7 +21,7 @@ TEST(ProjectedCube, OpensItsWindowAndDrawsWhereTheProjectionPutsIt) {
 
   // The front face, half a unit wide and two high at 4.5 units, seen through a
   // 60 degree frustum: about 96 by 193 pixels around the centre.
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   const auto box = picture.bounds(colours::white, lineTolerance);
   ASSERT_TRUE(box.has_value());
   EXPECT_NEAR(box->x, 202, 2) << describe(*box);
@@ -32,8 +32,8 @@ TEST(ProjectedCube, OpensItsWindowAndDrawsWhereTheProjectionPutsIt) {
 
 TEST(ProjectedCube, WideWindowStretchesItSidewaysBecauseTheAspectStaysOne) {
   auto [app, window] = startExample({"2"});
-  const auto square = window.settle().bounds(colours::white, lineTolerance);
-  const auto wide = resizeAndSettle(window, 1000, 500).bounds(colours::white, lineTolerance);
+  const auto square = window.stillPicture().bounds(colours::white, lineTolerance);
+  const auto wide = resizedPicture(window, 1000, 500).bounds(colours::white, lineTolerance);
   ASSERT_TRUE(square && wide);
   EXPECT_NEAR(wide->height, square->height, 2);
   EXPECT_NEAR(wide->width, 2 * square->width, 3) << describe(*square) << " " << describe(*wide);
@@ -45,8 +45,8 @@ TEST(ClippedSphere, OnlyTheQuarterRightOfAndAboveTheCentreAtAnyShape) {
   const struct { int width, height; } shapes[] = {{500, 500}, {800, 400}, {300, 600}};
   for (const auto& shape : shapes) {
     const Image picture = (shape.width == 500 && shape.height == 500)
-                              ? window.settle()
-                              : resizeAndSettle(window, shape.width, shape.height);
+                              ? window.stillPicture()
+                              : resizedPicture(window, shape.width, shape.height);
     ASSERT_EQ(picture.width(), shape.width);
     const auto box = picture.boundsIf([](Rgb c) { return c != colours::black; });
     ASSERT_TRUE(box.has_value()) << shape.width << "x" << shape.height;
@@ -65,18 +65,14 @@ TEST(ClippedSphere, OnlyTheQuarterRightOfAndAboveTheCentreAtAnyShape) {
 TEST(ProjectedCubeAndClippedSphere, OtherKeysAndTheMouseChangeNothing) {
   for (const char* number : {"2", "3"}) {
     auto [app, window] = startExample({number});
-    const Image before = window.settle();
+    const Image before = window.stillPicture();
     window.type("wxa1 hH?");
     window.keysym(XK_F1);
     window.keysym(XK_Left);
     window.click(1, 50, 50);
     window.click(3, 400, 400);
     window.drag(2, 100, 100, 300, 300);
-    // A fresh frame, drawn after all of the input above was handled.
-    const int seen = window.frames();
-    window.expose();
-    ASSERT_TRUE(window.waitForFrames(seen)) << number;
-    EXPECT_TRUE(window.settle() == before) << number;
+    EXPECT_TRUE(window.stillPicture() == before) << number;
     EXPECT_TRUE(app->running()) << number;
     EXPECT_EQ(app->errors(), "") << number;
   }

@@ -1,12 +1,13 @@
 // Example 34, the Koch snowflake, in a real window: corners placed by clicks,
 // the snowflake's bumps, the spin on the arrow keys and the overlay colours.
-#include "xharness/harness.h"
 #include "showcases_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace harness;
 using namespace showcases;
@@ -90,7 +91,7 @@ TEST(KochSnowflake, EachReleasePlacesACornerAndThePictureFollowsTheCount) {
   EXPECT_EQ(window.geometry().x, 200);
   EXPECT_EQ(window.width(), 640);
   EXPECT_EQ(window.height(), 480);
-  Image picture = window.settle();
+  Image picture = window.stillPicture();
   EXPECT_GT(picture.count(colours::white, 8, overlayTopLines), 200);
   EXPECT_GT(picture.count(colours::white, 8, overlayThirdLine), 100);
 
@@ -176,10 +177,10 @@ TEST(KochSnowflake, ArrowKeysSpinAboutThePivotAndRStops) {
   };
 
   window.keysym(XK_Right);
-  Image first = window.waitForChange(unspun);
-  ASSERT_FALSE(first.empty()) << "no spin";
-  Image second = window.waitForChange(first);
-  ASSERT_FALSE(second.empty()) << "the spin stopped";
+  Image first = pictureOtherThan(window, unspun);
+  ASSERT_TRUE(first != unspun) << "no spin";
+  Image second = pictureOtherThan(window, first);
+  ASSERT_TRUE(second != first) << "the spin stopped";
   EXPECT_GT(turnOf(first, second), 15.0) << "right turns clockwise";
   EXPECT_EQ(second.count(colours::red, 8, overlayTopLines),
             unspun.count(colours::red, 8, overlayTopLines))
@@ -187,20 +188,22 @@ TEST(KochSnowflake, ArrowKeysSpinAboutThePivotAndRStops) {
 
   window.keysym(XK_Left);
   // The change of direction flips the figure from +angle to -angle at once,
-  // and one more right-turned frame may already be on its way: measure the
-  // turn between the two frames after the next one.
-  first = window.waitForChange(window.waitForChange(second));
-  second = window.waitForChange(first);
-  ASSERT_FALSE(second.empty()) << "the spin stopped";
-  EXPECT_LT(turnOf(first, second), -15.0) << "left turns counter-clockwise";
+  // and right-turned frames may still be on their way: wait for two turns in
+  // a row to the left, which neither the flip nor a right spin makes.
+  double previousTurn = 0.0, turn = 0.0;
+  for (int step = 0; step < 40 && !(previousTurn < -15.0 && turn < -15.0); ++step) {
+    first = second;
+    second = pictureOtherThan(window, first);
+    ASSERT_TRUE(second != first) << "the spin stopped";
+    previousTurn = std::exchange(turn, turnOf(first, second));
+  }
+  EXPECT_LT(previousTurn, -15.0) << "left turns counter-clockwise";
+  EXPECT_LT(turn, -15.0) << "left turns counter-clockwise";
 
   window.key('r');
   EXPECT_TRUE(staysStill(window)) << "r stops the spin";
   // The next redraw shows the figure unspun.
-  const int seen = window.frames();
-  window.expose();
-  ASSERT_TRUE(window.waitForFrames(seen));
-  EXPECT_EQ(window.settle(), unspun);
+  EXPECT_EQ(window.stillPicture(), unspun);
 }
 
 TEST(KochSnowflake, ArrowBeforeTheThirdCornerSpinsOnceItIsPlaced) {
@@ -212,8 +215,8 @@ TEST(KochSnowflake, ArrowBeforeTheThirdCornerSpinsOnceItIsPlaced) {
   window.keysym(XK_Left);
   window.click(1, corners[2].x, corners[2].y);
   ASSERT_TRUE(app->waitForOutput("PG: 3!"));
-  const Image placed = window.nextFrame();
-  EXPECT_FALSE(window.waitForChange(placed).empty()) << "spinning";
+  const Image placed = window.redrawn();
+  EXPECT_TRUE(pictureOtherThan(window, placed) != placed) << "spinning";
 
   // Placing corner 1 of a new triangle clears the spin.
   window.click(1, 100, 100);

@@ -1,7 +1,7 @@
 // Example 35, the polar view, in a real window: the help through the console
 // log, the three angles on the mouse buttons, the wheel and the reset key.
-#include "xharness/harness.h"
 #include "showcases_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -80,12 +80,12 @@ TEST(PolarView, PrintsItsHelpToTheConsoleAndTheLogWithCrLf) {
 
 TEST(PolarView, RightDragTwistsByTheRemainderOf360AndRResets) {
   auto [app, window, directory] = startPolar("polar-twist");
-  const Image initial = window.settle();
+  const Image initial = window.stillPicture();
   const auto dragAndReset = [&, &window = window](int fromX, int toX) {
     window.drag(3, fromX, 300, toX, 300);
-    const Image turned = window.waitForChange(initial);
+    const Image turned = window.stillPicture();
     window.key('R');
-    EXPECT_EQ(window.waitForChange(turned), initial) << "R restores the first view";
+    EXPECT_EQ(window.stillPicture(), initial) << "R restores the first view";
     return turned;
   };
 
@@ -107,7 +107,7 @@ TEST(PolarView, RightDragTwistsByTheRemainderOf360AndRResets) {
 
 TEST(PolarView, ShiftLeftTiltsLikeTheMiddleButtonAndShiftCtrlLeftTurnsAzimuth) {
   auto [app, window, directory] = startPolar("polar-modifiers");
-  const Image initial = window.settle();
+  const Image initial = window.stillPicture();
   const auto dragAndReset = [&, &window = window](int button, int dx, int dy,
                                                   std::vector<unsigned long> held) {
     for (const unsigned long key : held)
@@ -115,9 +115,9 @@ TEST(PolarView, ShiftLeftTiltsLikeTheMiddleButtonAndShiftCtrlLeftTurnsAzimuth) {
     window.drag(button, 300, 300, 300 + dx, 300 + dy);
     for (const unsigned long key : held)
       window.releaseKey(key);
-    const Image turned = window.waitForChange(initial);
+    const Image turned = window.stillPicture();
     window.key('R');
-    EXPECT_EQ(window.waitForChange(turned), initial);
+    EXPECT_EQ(window.stillPicture(), initial);
     return turned;
   };
 
@@ -137,7 +137,7 @@ TEST(PolarView, ShiftLeftTiltsLikeTheMiddleButtonAndShiftCtrlLeftTurnsAzimuth) {
 
 TEST(PolarView, WheelMovesTheSceneAwayAndTowardsAndRBringsItBack) {
   auto [app, window, directory] = startPolar("polar-wheel");
-  const Image initial = window.settle();
+  const Image initial = window.stillPicture();
   const auto globe = initial.bounds(globeCyan, 30);
   ASSERT_TRUE(globe.has_value());
 
@@ -152,10 +152,10 @@ TEST(PolarView, WheelMovesTheSceneAwayAndTowardsAndRBringsItBack) {
   EXPECT_LT(smaller->width, globe->width - 10) << describe(*smaller) << " " << describe(*globe);
 
   window.key('R');
-  EXPECT_EQ(window.waitForChange(away), initial);
+  EXPECT_EQ(window.stillPicture(), initial);
 
   window.wheel(false, 300, 300);
-  const Image towards = window.waitForChange(initial);
+  const Image towards = window.stillPicture();
   const auto larger = towards.bounds(globeCyan, 30);
   ASSERT_TRUE(larger.has_value());
   EXPECT_GT(larger->width, globe->width) << describe(*larger) << " " << describe(*globe);

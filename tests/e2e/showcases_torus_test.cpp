@@ -1,8 +1,8 @@
 // Example 36, the surface grid on a torus, in a real window: start-up output,
 // both renderers, the keys and the menu, the square window, drag and spin,
 // and the argument rule.
-#include "xharness/harness.h"
 #include "showcases_support.h"
+#include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -86,14 +86,9 @@ bool sameScene(const Image& a, const Image& b) {
   return true;
 }
 
-// Sends a key and waits for the line it prints; returns the next frame.
+// Sends a key and waits for the line it prints; returns the picture after it.
 Image keyAndWait(App& app, const Window& window, char key, const std::string& line) {
-  const int times = occurrences(app.output(), line) + 1;
-  const int seen = window.frames();
-  window.key(key);
-  EXPECT_TRUE(app.waitForOutput(line, defaultTimeout, times)) << "key " << key;
-  EXPECT_TRUE(window.waitForFrames(seen)) << "key " << key;
-  return window.settle();
+  return pictureAfterPrinting(app, window, line, [&] { window.key(key); });
 }
 
 // The pop-up menu once it is on the screen.
@@ -117,6 +112,7 @@ void chooseMenuEntry(App& app, const Window& main, int index) {
   const int y = border + index * entryHeight + entryHeight / 2;
   menu->movePointer(40, y);
   menu->release(3, 40, y);
+  EXPECT_TRUE(app.waitForMenusClosed()) << "the menu stays open";
 }
 
 } // namespace
@@ -133,7 +129,7 @@ TEST(TorusGrid, StartsWithTheWarningTheListsAndTheHelp) {
   ASSERT_GE(out.size(), startUp.size());
   EXPECT_EQ(out.substr(out.size() - startUp.size()), startUp);
 
-  const Image picture = window.settle();
+  const Image picture = window.stillPicture();
   EXPECT_GT(torusPixels(picture), 50000);
   EXPECT_GT(picture.countIf(isTorus, frameTextArea(picture)), 20) << "the frame text";
 
@@ -145,7 +141,7 @@ TEST(TorusGrid, StartsWithTheWarningTheListsAndTheHelp) {
 
 TEST(TorusGrid, SegmentCountsStayAtLeastOneAndRebuildTheLists) {
   auto [app, window] = startTorus();
-  const Image four = window.settle();
+  const Image four = window.stillPicture();
   keyAndWait(*app, window, 'u', "createlists: 3 usegments, 4 vsegments\n");
   keyAndWait(*app, window, 'u', "createlists: 2 usegments, 4 vsegments\n");
   const Image one = keyAndWait(*app, window, 'u', "createlists: 1 usegments, 4 vsegments\n");
@@ -167,7 +163,7 @@ TEST(TorusGrid, SegmentCountsStayAtLeastOneAndRebuildTheLists) {
 
 TEST(TorusGrid, NurbsCoverNearlyTheSamePixelsAsTheEvaluators) {
   auto [app, window] = startTorus();
-  const Image evaluators = window.settle();
+  const Image evaluators = window.stillPicture();
   const Image nurbs = keyAndWait(*app, window, 'n', "n - use glu nurds On\n");
   EXPECT_FALSE(sameScene(evaluators, nurbs)) << "a different tessellation";
   const int covered = torusPixels(evaluators);
@@ -182,7 +178,7 @@ TEST(TorusGrid, SurfaceAndGridOffLeaveOnlyTheBackgroundAndTheFrameText) {
   for (const char* renderer : {"evaluators", "nurbs"}) {
     SCOPED_TRACE(renderer);
     auto [app, window] = startTorus();
-    const Image both = window.settle();
+    const Image both = window.stillPicture();
     if (std::string(renderer) == "nurbs")
       keyAndWait(*app, window, 'n', "n - use glu nurds On\n");
     const Image gridOnly = keyAndWait(*app, window, 't', "t - show surface Off\n");
@@ -196,7 +192,7 @@ TEST(TorusGrid, SurfaceAndGridOffLeaveOnlyTheBackgroundAndTheFrameText) {
 
 TEST(TorusGrid, FactorAndBiasArePrintedButChangeNothingWhileSmoothDoes) {
   auto [app, window] = startTorus();
-  const Image initial = window.settle();
+  const Image initial = window.stillPicture();
   EXPECT_TRUE(sameScene(initial, keyAndWait(*app, window, 'F', "F - factor:   0.6000\n")));
   EXPECT_TRUE(sameScene(initial, keyAndWait(*app, window, 'f', "f - factor:   0.5000\n")));
   EXPECT_TRUE(sameScene(initial, keyAndWait(*app, window, 'B', "B - bias:    0.0021\n")));
@@ -250,13 +246,13 @@ TEST(TorusGrid, ResizingSnapsTheWindowToASquare) {
 
 TEST(TorusGrid, ADragLeavesItSpinningAndAStillClickStopsIt) {
   auto [app, window] = startTorus();
-  const Image initial = window.settle();
+  const Image initial = window.stillPicture();
   window.drag(1, 250, 300, 330, 300, 8); // the last step moves 10 pixels
   ASSERT_TRUE(app->waitForOutput("spin dx,dy 10,0\n"));
-  const Image turned = window.nextFrame();
+  const Image turned = window.redrawn();
   EXPECT_FALSE(sameScene(initial, turned));
-  const Image later = window.waitForChange(turned);
-  EXPECT_FALSE(later.empty() || sameScene(turned, later)) << "still turning";
+  const Image later = pictureOtherThan(window, turned);
+  EXPECT_FALSE(later == turned || sameScene(turned, later)) << "still turning";
 
   window.click(1, 300, 300);
   ASSERT_TRUE(app->waitForOutput("spin dx,dy 0,0\n"));
