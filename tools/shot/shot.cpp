@@ -6,27 +6,13 @@
 // first frame drawn into its window and saves that window as a PNG, then ends
 // the program with ESC. The program's console output is shown when it ends,
 // and its exit status is returned (128 + the signal number if a signal ended it).
-#include "xharness/harness.h"
+#include "snapshot.h"
 
-#include <X11/keysym.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace harness;
-
-namespace {
-
-constexpr Milliseconds startTimeout{30000};
-constexpr Milliseconds exitTimeout{10000};
-
-int statusOf(const ExitStatus& status) {
-  if (status.exited)
-    return status.code;
-  return 128 + status.signal;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -42,27 +28,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string saved;
-  if (auto window = app->waitForFirstFrame(startTimeout)) {
-    const Image image = window->settle(Milliseconds{100}, Milliseconds{2000});
-    if (image.savePng(picture))
-      saved = picture;
-    else
-      std::fprintf(stderr, "gltour-shot: cannot write %s\n", picture.c_str());
-    window->keysym(XK_Escape);
-  }
-
-  ExitStatus status = app->waitForExit(exitTimeout);
-  if (status.timedOut) {
+  // The first frame once drawing pauses: a picture for a person to look at,
+  // not a state a test checks.
+  const snapshot::Outcome outcome =
+      snapshot::take(*app, picture, [](App&, const Window& window, std::string&) {
+        return std::optional<Image>(window.settle(Milliseconds{100}, Milliseconds{2000}));
+      });
+  if (outcome.windowShown && !outcome.saved)
+    std::fprintf(stderr, "gltour-shot: %s\n", outcome.failure.c_str());
+  if (outcome.windowShown && !outcome.endedOnEscape && outcome.status.signal == 9)
     std::fprintf(stderr, "gltour-shot: the program did not end on ESC; stopping it\n");
-    app->kill();
-    status = app->waitForExit(exitTimeout);
-  }
 
   std::fputs(app->output().c_str(), stdout);
   std::fflush(stdout);
   std::fputs(app->errors().c_str(), stderr);
-  if (!saved.empty())
-    std::printf("Picture of the first frame: %s\n", saved.c_str());
-  return statusOf(status);
+  if (outcome.saved)
+    std::printf("Picture of the first frame: %s\n", picture.c_str());
+  return snapshot::shellStatus(outcome.status);
 }

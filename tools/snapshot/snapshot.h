@@ -1,5 +1,6 @@
 // Taking a picture of a program's window where there is no display: the piece
-// the gallery is made of, and the screenshot runner's way of working.
+// the screenshot runner (gltour-shot) and the gallery (gltour-gallery) are
+// both made of.
 //
 // The program already runs on the harness's private X server. snapshot::take
 // waits for the first frame of its window, lets the caller drive the window
