@@ -21,7 +21,8 @@
 // Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
 // current GL context, then any number of measuring and drawing calls with
 // GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when
-// done. Everything runs on the one thread that owns the GL context.
+// done. Everything runs on the one thread that owns the GL context (the
+// batched calls below keep their scratch space per thread).
 //
 // Reading and measuring need no GL context: a program that only lays text out
 // can use the library without a window.
