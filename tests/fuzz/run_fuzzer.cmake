@@ -6,7 +6,7 @@
 #   -DSTEP=build   configure and build every target with CLANGXX, and make the
 #                  seeds: TXF fonts from MKTXF (both image formats, both byte
 #                  orders, tiny atlases), F0 fonts from MKTXF, and texts with
-#                  every kind of colour escape, whole and cut
+#                  every kind of colour escape, whole and cut, and UTF-8 texts
 #   -DSTEP=run     fuzz TARGET for SECONDS seconds on its corpus and seeds;
 #                  any crash, sanitizer report or leak fails
 cmake_minimum_required(VERSION 3.25)
@@ -64,6 +64,19 @@ if(STEP STREQUAL "build")
     "cut-f|ab${esc}Fabcdef"
     "cut-m|ab${esc}Mx"
     "lone|ab${esc}")
+  foreach(text ${texts})
+    string(REPLACE "|" ";" fields "${text}")
+    list(GET fields 0 name)
+    list(GET fields 1 content)
+    file(WRITE ${seeds}/${name}.txt "${content}")
+  endforeach()
+
+  set(seeds ${FUZZ_BINARY_DIR}/txf_utf8_fuzz/seeds)
+  file(MAKE_DIRECTORY ${seeds})
+  set(texts
+    "latin|Grüße, Ça va ?"
+    "greek|Καλημέρα κόσμε"
+    "mixed|x€y😀z�w")
   foreach(text ${texts})
     string(REPLACE "|" ";" fields "${text}")
     list(GET fields 0 name)

@@ -9,6 +9,7 @@
 // negative codes no font can hold, and the abort findTxfQuad makes for them is not
 // what this looks for), so it is fed the text with each byte's top bit
 // cleared, which keeps every escape as it was.
+#include "fuzz_font.h"
 #include "txf/txf.h"
 #include "txf/txf_text_walk.h"
 
@@ -20,39 +21,6 @@
 namespace {
 
 volatile int colourSum = 0;
-
-int advanceOf(int code) {
-  return code % 7 + 1;
-}
-
-// A TXF font in this machine's byte order: codes 0 to 127, each a 1 x 1 glyph
-// with advance advanceOf(code), in a 16 x 16 byte image.
-TxfFont* everyCodeFont() {
-  std::vector<std::uint8_t> bytes{0xFF, 't', 'x', 'f'};
-  auto append = [&](const void* value, std::size_t size) {
-    const auto* from = static_cast<const std::uint8_t*>(value);
-    bytes.insert(bytes.end(), from, from + size);
-  };
-  const std::int32_t header[] = {0x12345678, 0, 16, 16, 10, 3, 128};
-  append(header, sizeof header);
-  for (int code = 0; code < 128; ++code) {
-    const TxfGlyph glyph{static_cast<std::uint16_t>(code),
-                         1,
-                         1,
-                         0,
-                         0,
-                         static_cast<std::int8_t>(advanceOf(code)),
-                         0,
-                         static_cast<std::int16_t>(code % 16),
-                         static_cast<std::int16_t>(code / 16)};
-    append(&glyph, sizeof glyph);
-  }
-  bytes.resize(bytes.size() + 16 * 16, 0x80);
-  TxfFont* font = readTxfMemory(bytes.data(), bytes.size());
-  if (!font)
-    std::abort();
-  return font;
-}
 
 void check(bool holds) {
   if (!holds)
@@ -77,7 +45,7 @@ std::vector<int> walkAndCheck(const char* text, int length, int& advances) {
         check(next < length && code == static_cast<signed char>(text[next]));
         check(text[next] != txf_detail::escape);
         codes.push_back(code);
-        advances += code >= 0 ? advanceOf(code) : 0;
+        advances += code >= 0 ? fuzzAdvance(code) : 0;
         ++next;
       });
   // Short of the end only where an escape does not fit in what is left.
@@ -91,7 +59,7 @@ std::vector<int> walkAndCheck(const char* text, int length, int& advances) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static TxfFont* const font = everyCodeFont();
+  static TxfFont* const font = fuzzFont(codeRange(0, 127));
   if (size > 1 << 20)
     return 0;
   // A copy of just the input's size, so a read past its end is caught.

@@ -1,0 +1,50 @@
+// A TXF font made in memory for the fuzz targets that need one: each code of
+// the list a 1 x 1 glyph with advance fuzzAdvance(code), laid out row by row
+// in a 16 x 16 byte image (so at most 256 codes); ascent 10, descent 3.
+#pragma once
+
+#include "txf/txf.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+inline int fuzzAdvance(int code) {
+  return code % 7 + 1;
+}
+
+inline TxfFont* fuzzFont(const std::vector<int>& codes) {
+  std::vector<std::uint8_t> bytes{0xFF, 't', 'x', 'f'};
+  auto append = [&](const void* value, std::size_t size) {
+    const auto* from = static_cast<const std::uint8_t*>(value);
+    bytes.insert(bytes.end(), from, from + size);
+  };
+  const std::int32_t header[] = {
+      0x12345678, 0, 16, 16, 10, 3, static_cast<std::int32_t>(codes.size())};
+  append(header, sizeof header);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const TxfGlyph glyph{static_cast<std::uint16_t>(codes[i]),
+                         1,
+                         1,
+                         0,
+                         0,
+                         static_cast<std::int8_t>(fuzzAdvance(codes[i])),
+                         0,
+                         static_cast<std::int16_t>(i % 16),
+                         static_cast<std::int16_t>(i / 16)};
+    append(&glyph, sizeof glyph);
+  }
+  bytes.resize(bytes.size() + 16 * 16, 0x80);
+  TxfFont* font = readTxfMemory(bytes.data(), bytes.size());
+  if (!font)
+    std::abort();
+  return font;
+}
+
+// Codes first to last, inclusive.
+inline std::vector<int> codeRange(int first, int last) {
+  std::vector<int> codes;
+  for (int code = first; code <= last; ++code)
+    codes.push_back(code);
+  return codes;
+}

@@ -1,0 +1,77 @@
+// libFuzzer target: measureTxfUtf8Text, the UTF-8 decoding and glyph
+// fallback behind drawTxfUtf8Text, on arbitrary bytes.
+//
+// Whatever the bytes, an ASCII byte is never part of another sequence, so it
+// always stands for itself; every other byte belongs to a code at least 0x80
+// (or to a replacement), which these fonts lack, and a run of r such bytes
+// gives between ceil(r / 4) and r codes. Measured with a font that has
+// U+FFFD, each of those codes takes U+FFFD's advance; with one that has only
+// ASCII, '?''s; with one that has neither of them, none. The three widths
+// must tell the same number of replaced codes.
+#include "fuzz_font.h"
+#include "txf/txf.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void check(bool holds) {
+  if (!holds)
+    std::abort();
+}
+
+int widthOf(const TxfFont* font, const char* text, int length) {
+  int width = -1, ascent = 0, descent = 0;
+  measureTxfUtf8Text(font, text, length, &width, &ascent, &descent);
+  check(ascent == 10 && descent == 3);
+  return width;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static TxfFont* const withReplacement = [] {
+    std::vector<int> codes = codeRange(0, 127);
+    codes.push_back(0xFFFD);
+    return fuzzFont(codes);
+  }();
+  static TxfFont* const asciiOnly = fuzzFont(codeRange(0, 127));
+  static TxfFont* const withoutQuestionMark = [] {
+    std::vector<int> codes = codeRange(0, 62);
+    const std::vector<int> rest = codeRange(64, 127);
+    codes.insert(codes.end(), rest.begin(), rest.end());
+    return fuzzFont(codes);
+  }();
+  if (size > 1 << 20)
+    return 0;
+  // A copy of just the input's size, so a read past its end is caught.
+  const std::vector<char> text(data, data + size);
+  const int length = static_cast<int>(size);
+
+  int ascii = 0, asciiWithoutQuestionMark = 0, fewest = 0, most = 0;
+  for (int i = 0; i < length;) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte < 0x80) {
+      ascii += fuzzAdvance(byte);
+      asciiWithoutQuestionMark += byte == '?' ? 0 : fuzzAdvance(byte);
+      ++i;
+      continue;
+    }
+    int run = 0;
+    while (i < length && static_cast<std::uint8_t>(text[i]) >= 0x80)
+      ++run, ++i;
+    fewest += (run + 3) / 4;
+    most += run;
+  }
+
+  const int replacementAdvance = fuzzAdvance(0xFFFD);
+  const int replaced = widthOf(withReplacement, text.data(), length) - ascii;
+  check(replaced % replacementAdvance == 0);
+  const int codes = replaced / replacementAdvance;
+  check(codes >= fewest && codes <= most);
+  check(widthOf(asciiOnly, text.data(), length) == ascii + codes * fuzzAdvance('?'));
+  check(widthOf(withoutQuestionMark, text.data(), length) == asciiWithoutQuestionMark);
+  return 0;
+}
