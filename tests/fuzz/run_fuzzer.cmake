@@ -35,6 +35,18 @@ function(seed_fonts target extension)
   endforeach()
 endfunction()
 
+# Text seeds for `target`: each "name|content" makes <target>/seeds/name.txt.
+function(seed_texts target)
+  set(seeds ${FUZZ_BINARY_DIR}/${target}/seeds)
+  file(MAKE_DIRECTORY ${seeds})
+  foreach(text ${ARGN})
+    string(REPLACE "|" ";" fields "${text}")
+    list(GET fields 0 name)
+    list(GET fields 1 content)
+    file(WRITE ${seeds}/${name}.txt "${content}")
+  endforeach()
+endfunction()
+
 if(STEP STREQUAL "build")
   if(NOT DEFINED JOBS)
     set(JOBS 4)
@@ -52,10 +64,8 @@ if(STEP STREQUAL "build")
     "hello|--format f0 --chars 72,101,108,111 --size 6 --atlas 32x16"
     "digits|--format f0 --chars 48-50 --size 5 --atlas 32x16")
 
-  set(seeds ${FUZZ_BINARY_DIR}/txf_text_fuzz/seeds)
-  file(MAKE_DIRECTORY ${seeds})
   string(ASCII 27 esc)
-  set(texts
+  seed_texts(txf_text_fuzz
     "plain|Hello, World"
     "m|A${esc}Mr0bBC"
     "t|${esc}Trgbrgb${esc}?Hi"
@@ -64,25 +74,10 @@ if(STEP STREQUAL "build")
     "cut-f|ab${esc}Fabcdef"
     "cut-m|ab${esc}Mx"
     "lone|ab${esc}")
-  foreach(text ${texts})
-    string(REPLACE "|" ";" fields "${text}")
-    list(GET fields 0 name)
-    list(GET fields 1 content)
-    file(WRITE ${seeds}/${name}.txt "${content}")
-  endforeach()
-
-  set(seeds ${FUZZ_BINARY_DIR}/txf_utf8_fuzz/seeds)
-  file(MAKE_DIRECTORY ${seeds})
-  set(texts
+  seed_texts(txf_utf8_fuzz
     "latin|Grüße, Ça va ?"
     "greek|Καλημέρα κόσμε"
     "mixed|x€y😀z�w")
-  foreach(text ${texts})
-    string(REPLACE "|" ";" fields "${text}")
-    list(GET fields 0 name)
-    list(GET fields 1 content)
-    file(WRITE ${seeds}/${name}.txt "${content}")
-  endforeach()
 elseif(STEP STREQUAL "run")
   set(corpus ${FUZZ_BINARY_DIR}/${TARGET}/corpus)
   file(MAKE_DIRECTORY ${corpus})
