@@ -24,8 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -111,21 +111,11 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Polls standard output finely (the harness's own waits poll every few
-// milliseconds, too coarse for a latency of a millisecond or two).
-std::optional<double> timeUntilOutput(App& app, const char* text, int seenBefore,
-                                      Clock::time_point start) {
-  while (harness::occurrences(app.output(), text) <= seenBefore) {
-    if (millisecondsSince(start) > 5000.0)
-      return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return millisecondsSince(start);
-}
-
-std::optional<double> timeUntilFrame(const Window& window, int seenBefore,
-                                     Clock::time_point start) {
-  while (window.frames() <= seenBefore) {
+// Polls `done` finely (the harness's own waits poll every few milliseconds,
+// too coarse for a latency of a millisecond or two); the time from `start`
+// until it holds, none after 5 s.
+std::optional<double> timeUntil(const std::function<bool()>& done, Clock::time_point start) {
+  while (!done()) {
     if (millisecondsSince(start) > 5000.0)
       return std::nullopt;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -141,7 +131,7 @@ std::optional<double> probeOnce(const Case& c, App& app, const Window& window, i
     const int afterStep = window.frames();
     const auto start = Clock::now();
     window.expose();
-    return timeUntilFrame(window, afterStep, start);
+    return timeUntil([&] { return window.frames() > afterStep; }, start);
   }
   const int seen = harness::occurrences(app.output(), c.probeText);
   const auto start = Clock::now();
@@ -149,7 +139,7 @@ std::optional<double> probeOnce(const Case& c, App& app, const Window& window, i
     window.key(c.probeKey);
   else
     window.click(1, 40 + 30 * (press % 10), 60 + 20 * (press % 7));
-  return timeUntilOutput(app, c.probeText, seen, start);
+  return timeUntil([&] { return harness::occurrences(app.output(), c.probeText) > seen; }, start);
 }
 
 struct Options {

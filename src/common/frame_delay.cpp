@@ -1,6 +1,7 @@
 #include "frame_delay.h"
 
 #include "frame_throttle.h"
+#include "idle_wait.h"
 
 int frameDelay = 55;
 
@@ -15,4 +16,8 @@ void lengthenFrameDelay() {
 
 bool delayedFrameDue() {
   return throttledStepDue(frameDelay);
+}
+
+void sleepUntilDelayedFrameDue() {
+  sleepUntilStepDue(frameDelay);
 }

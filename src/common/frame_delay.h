@@ -16,3 +16,7 @@ void lengthenFrameDelay();
 // is left alone; otherwise the throttle decides (and a due frame restarts its
 // wait). A frame that is not due must draw nothing at all, whoever asked for it.
 bool delayedFrameDue();
+
+// What the idle callback does between two frames: sleeps until the next one
+// is due (at once with frameDelay 0) or input arrives.
+void sleepUntilDelayedFrameDue();

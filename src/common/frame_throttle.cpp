@@ -28,10 +28,6 @@ std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay) {
   return now < firstDueTick ? firstDueTick - now : 0;
 }
 
-bool frameStepDue(std::int64_t delay) {
-  return frameStepDueAt(elapsedMilliseconds(), delay);
-}
-
 bool throttledStepDue(std::int64_t delay) {
-  return delay == 0 || frameStepDue(delay);
+  return delay == 0 || frameStepDueAt(elapsedMilliseconds(), delay);
 }

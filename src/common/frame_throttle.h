@@ -24,9 +24,7 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay);
 // first t with t > lastStepTick + delay; 0 when it is due already.
 std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay);
 
-// The throttle rule at the current elapsed time.
-bool frameStepDue(std::int64_t delay);
-
-// For the examples whose delay of 0 switches the throttle off: with 0 every
-// call is due and lastStepTick is left alone; otherwise frameStepDue.
+// The throttle rule at the current elapsed time, for the examples whose delay
+// of 0 switches the throttle off: with 0 every call is due and lastStepTick is
+// left alone; otherwise frameStepDueAt now.
 bool throttledStepDue(std::int64_t delay);

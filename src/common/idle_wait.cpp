@@ -8,6 +8,10 @@
 #include <climits>
 #include <poll.h>
 
+namespace {
+
+// Sleeps until X input for the program is waiting or `milliseconds` have
+// passed. Returns at once for 0 or less, or when input is already queued.
 void sleepUntilInput(std::int64_t milliseconds) {
   if (milliseconds <= 0)
     return;
@@ -23,6 +27,8 @@ void sleepUntilInput(std::int64_t milliseconds) {
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   poll(&connection, 1, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
 }
+
+} // namespace
 
 void idlePause() {
   sleepUntilInput(idlePauseMilliseconds);

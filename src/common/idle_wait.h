@@ -17,10 +17,6 @@
 // display or reshape callback, which therefore waits at most this long.
 constexpr std::int64_t idlePauseMilliseconds = 10;
 
-// Sleeps until X input for the program is waiting or `milliseconds` have
-// passed. Returns at once for 0 or less, or when input is already queued.
-void sleepUntilInput(std::int64_t milliseconds);
-
 // The idle callback of a paused animation: a sleep of at most
 // idlePauseMilliseconds, ended early by input.
 void idlePause();

@@ -128,7 +128,7 @@ void measureTxfText(const TxfFont* font, const char* text, int length, int* widt
   int total = 0;
   txf_detail::walkText(
       text, length, [](const GLubyte*, int) {},
-      [&](int code) { total = static_cast<int>(total + findTxfQuad(font, code)->advance); });
+      [&](int code) { total = txf_detail::widthAfter(total, *findTxfQuad(font, code)); });
   *width = total;
   *ascent = font->ascent;
   *descent = font->descent;

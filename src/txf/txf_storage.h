@@ -32,4 +32,10 @@ std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels
 // font's code range as findTxfQuad does; null where that finds none.
 const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
 
+// A text width after one more glyph: the advance added and the sum truncated
+// to an integer, as the measuring calls count.
+inline int widthAfter(int width, const TxfGlyphQuad& quad) {
+  return static_cast<int>(width + quad.advance);
+}
+
 } // namespace txf_detail

@@ -11,33 +11,16 @@ namespace {
 
 constexpr int replacementCharacter = 0xFFFD;
 
-// The glyph a code that the font lacks is drawn with: U+FFFD's, else '?''s,
-// else none. Looked up once per text, on first need.
-class Replacement {
-public:
-  explicit Replacement(const TxfFont* font) : font_(font) {}
-  const TxfGlyphQuad* get() {
-    if (!looked_) {
-      quad_ = txf_detail::lookUpQuad(font_, replacementCharacter);
-      if (!quad_)
-        quad_ = txf_detail::lookUpQuad(font_, '?');
-      looked_ = true;
-    }
-    return quad_;
-  }
-
-private:
-  const TxfFont* font_;
-  const TxfGlyphQuad* quad_ = nullptr;
-  bool looked_ = false;
-};
-
 // Calls `visit` with the quad of every code of `length` bytes of UTF-8, in
 // order; codes with no quad and no replacement glyph are left out.
 template <typename Visit>
 void walkUtf8(const TxfFont* font, const char* text, int length, Visit visit) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  Replacement replacement(font);
+  // What a code the font lacks is drawn with: U+FFFD's glyph, else '?''s,
+  // else nothing.
+  const TxfGlyphQuad* replacement = txf_detail::lookUpQuad(font, replacementCharacter);
+  if (!replacement)
+    replacement = txf_detail::lookUpQuad(font, '?');
   for (std::int32_t i = 0; i < length;) {
     UChar32 code;
     U8_NEXT_OR_FFFD(bytes, i, length, code);
@@ -45,7 +28,7 @@ void walkUtf8(const TxfFont* font, const char* text, int length, Visit visit) {
     // 16 bits) and so takes the replacement glyph below.
     const TxfGlyphQuad* quad = txf_detail::lookUpQuad(font, code);
     if (!quad)
-      quad = replacement.get();
+      quad = replacement;
     if (quad)
       visit(*quad);
   }
@@ -57,7 +40,7 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
                         int* descent) {
   int total = 0;
   walkUtf8(font, text, length,
-           [&](const TxfGlyphQuad& quad) { total = static_cast<int>(total + quad.advance); });
+           [&](const TxfGlyphQuad& quad) { total = txf_detail::widthAfter(total, quad); });
   *width = total;
   *ascent = font->ascent;
   *descent = font->descent;

@@ -204,11 +204,6 @@ public:
   // its events in the order the server queued them, and the exposes asked for
   // here are queued after everything sent before.
   //
-  // The picture of the first frame drawn after `seen` frames; an empty image
-  // on time-out. Read `seen` once the state to be shown has certainly been
-  // handled (its console line printed, its menu window unmapped) and make sure
-  // a frame follows (an animation, or redrawn()).
-  Image frameAfter(int seen, Milliseconds timeout = defaultTimeout) const;
   // Asks for an expose and returns the picture of the first frame drawn after
   // the request; an empty image on time-out. The expose is asked for again
   // every 200 ms, for examples whose display skips frames that come too soon.
@@ -261,6 +256,10 @@ public:
   void expose() const;
 
 private:
+  // The picture of the first frame drawn after `seen` frames; an empty image
+  // on time-out.
+  Image frameAfter(int seen, Milliseconds timeout) const;
+
   WindowId id_;
 };
 
@@ -320,7 +319,7 @@ public:
   // pop-up menus) is mapped; false on time-out. freeglut hides a menu while
   // it handles the release that chooses an entry, runs the entry's callback
   // at once and draws only after both: every frame counted after this returns
-  // shows the choice (see Window::frameAfter).
+  // shows the choice (see Window::redrawn).
   bool waitForMenusClosed(Milliseconds timeout = defaultTimeout);
 
   ExitStatus waitForExit(Milliseconds timeout = defaultTimeout);

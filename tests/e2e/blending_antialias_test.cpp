@@ -107,8 +107,7 @@ TEST(SmoothLines, WidthKeysWidenTheLinesUntilRResets) {
   EXPECT_GT(lit, 5 * litPixels(first));
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation. (On)\n");
-  const Image turning = s.window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(s.window, turning) != turning) << "the lines do not turn";
+  EXPECT_TRUE(keepsChanging(s.window)) << "the lines do not turn";
   const std::size_t offset = s.app->output().size();
   s.window.key('R');
   EXPECT_EQ(s.window.waitForPicture([&](const Image& p) { return p == first; }), first);

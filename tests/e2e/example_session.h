@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace harness {
@@ -74,6 +76,13 @@ inline Image pictureOtherThan(const Window& window, const Image& before) {
   return window.waitForPicture([&](const Image& image) { return image != before; });
 }
 
+// Whether the window is animating: a frame drawn after an expose is followed
+// by one with another picture.
+inline bool keepsChanging(const Window& window) {
+  const Image now = window.redrawn();
+  return pictureOtherThan(window, now) != now;
+}
+
 // True when no frame is drawn for `quiet`; false when frames keep coming for
 // the whole time-out: the window has stopped animating.
 inline bool staysStill(const Window& window, Milliseconds quiet = Milliseconds{400},
@@ -82,6 +91,18 @@ inline bool staysStill(const Window& window, Milliseconds quiet = Milliseconds{4
     if (!window.waitForFrames(window.frames(), quiet))
       return true;
   return false;
+}
+
+// Waits until `test` holds, polling every few milliseconds; false on time-out.
+template <typename Test>
+bool waitUntil(Test test, harness::Milliseconds timeout = harness::defaultTimeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!test()) {
+    if (std::chrono::steady_clock::now() >= end)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 } // namespace harness

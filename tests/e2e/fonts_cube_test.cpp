@@ -34,9 +34,7 @@ TEST(TextCube, GreenFacesWithBlueTextTurnInATxfCubeWindow) {
     EXPECT_EQ(window.title(), "txf cube");
     EXPECT_EQ(window.width(), 300);
     EXPECT_EQ(window.height(), 300);
-    const Image first = window.waitForPicture([](const Image& image) {
-      return image.countIf(greenish) > 10000 && image.countIf(bluish) > 300;
-    });
+    const Image first = window.waitForPicture(showsTextOnFaces);
     const auto faces = first.boundsIf(greenish);
     ASSERT_TRUE(faces);
     EXPECT_GT(first.countIf(greenish), 10000);
@@ -106,8 +104,7 @@ TEST(TextCube, LeftDragTurnsTheCubeByThePixelsMoved) {
   EXPECT_TRUE(window.redrawn() == quarterTurn);
   window.key(' ');
   window.drag(1, 10, 150, 190, 150);
-  const Image released = window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(window, released) != released);
+  EXPECT_TRUE(keepsChanging(window));
 }
 
 // The minification filter shows in a small window, where the glyphs shrink.

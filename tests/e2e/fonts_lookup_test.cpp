@@ -16,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text cube's picture once its font is loaded: blue text on green faces.
-bool showsTextOnFaces(const Image& picture) {
-  return picture.countIf(greenish) > 10000 && picture.countIf(bluish) > 300;
-}
-
 TEST(FontLookup, TheTextCubeFindsItsFontFromAnyWorkingDirectory) {
   const struct {
     const char* what;

@@ -140,8 +140,7 @@ TEST(RotatingText, PlusFiftyTimesBringsTheWaitToZero) {
   EXPECT_EQ(printedFor(*app, window, std::string(50, '+'), "+ ms_wait is 0\n"), expected);
   EXPECT_EQ(printedFor(*app, window, "+", "ZERO!\n"), "+ ms_wait is ZERO!\n");
   // Unpaced, the text still turns.
-  const Image picture = window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(window, picture) != picture);
+  EXPECT_TRUE(keepsChanging(window));
 }
 
 TEST(RotatingText, TStepsThroughTheNineSettingKeys) {

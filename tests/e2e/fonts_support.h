@@ -18,6 +18,8 @@
 
 namespace fonts_test {
 
+using harness::waitUntil;
+
 using harness::App;
 using harness::Image;
 using harness::Rgb;
@@ -61,18 +63,6 @@ inline void writeBytes(const std::string& path, const std::vector<unsigned char>
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-}
-
-// Waits until `test` holds, polling every few milliseconds; false on time-out.
-template <typename Test>
-bool waitUntil(Test test, harness::Milliseconds timeout = harness::defaultTimeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!test()) {
-    if (std::chrono::steady_clock::now() >= end)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // A mapped window of the program that was not mapped when `known` was taken.
@@ -153,6 +143,11 @@ inline bool bluish(Rgb c) {
 }
 inline bool greenish(Rgb c) {
   return c.g > 120 && c.g > 2 * c.r && c.g > 2 * c.b;
+}
+
+// The text cube's picture once its font is loaded: blue text on green faces.
+inline bool showsTextOnFaces(const Image& picture) {
+  return picture.countIf(greenish) > 10000 && picture.countIf(bluish) > 300;
 }
 
 } // namespace fonts_test

@@ -41,8 +41,7 @@ TEST(PlanetSystem, AnimatesUntilToggledOff) {
   EXPECT_EQ(g.width, 500);
   EXPECT_EQ(g.height, 500);
 
-  const Image moving = window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(window, moving) != moving) << "the planet does not move";
+  EXPECT_TRUE(keepsChanging(window)) << "the planet does not move";
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (Off)\n"),
             "t - toggle animation (Off)\n");
@@ -59,8 +58,7 @@ TEST(PlanetSystem, AnimatesUntilToggledOff) {
 
   EXPECT_EQ(outputOfKeys(*app, window, "t", "t - toggle animation (On)\n"),
             "t - toggle animation (On)\n");
-  const Image resumed = window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(window, resumed) != resumed) << "the animation does not resume";
+  EXPECT_TRUE(keepsChanging(window)) << "the animation does not resume";
   window.key('q');
   EXPECT_EQ(app->waitForExit().code, 0);
 }

@@ -87,16 +87,13 @@ TEST(MovingLight, PrintsTheStartingPositionAndShowsALitSphereOnGreen) {
 TEST(MovingLight, AnimatesUntilAStopsIt) {
   auto s = Session::start("9");
   ASSERT_TRUE(s.ok);
-  const Image first = s.window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(s.window, first) != first) << "the light does not move by itself";
+  EXPECT_TRUE(keepsChanging(s.window)) << "the light does not move by itself";
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation (now Off)\n");
   expectStill(s, " ESC/q  - exit.\n");
 
   EXPECT_EQ(s.keyPrinting('a', "\n"), "a - toggle animation (now On)\n");
-  const Image restarted = s.window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(s.window, restarted) != restarted)
-      << "the light did not start again";
+  EXPECT_TRUE(keepsChanging(s.window)) << "the light did not start again";
 }
 
 // With the animation stopped wherever it was, each l moves the light 0.1 along

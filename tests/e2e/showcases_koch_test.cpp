@@ -215,8 +215,7 @@ TEST(KochSnowflake, ArrowBeforeTheThirdCornerSpinsOnceItIsPlaced) {
   window.keysym(XK_Left);
   window.click(1, corners[2].x, corners[2].y);
   ASSERT_TRUE(app->waitForOutput("PG: 3!"));
-  const Image placed = window.redrawn();
-  EXPECT_TRUE(pictureOtherThan(window, placed) != placed) << "spinning";
+  EXPECT_TRUE(keepsChanging(window)) << "spinning";
 
   // Placing corner 1 of a new triangle clears the spin.
   window.click(1, 100, 100);

@@ -2,14 +2,10 @@
 // (a single pixel, larger than the screen, a single row, a single column) and
 // still ends normally on ESC afterwards.
 #include "example_session.h"
-#include "fonts_support.h"
-#include "test_directory.h"
-#include "xharness/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 // Xlib comes last: its macros (None, True, Status...) would clash with the
@@ -23,6 +19,7 @@ using harness::describe;
 using harness::ExitStatus;
 using harness::Milliseconds;
 using harness::Rect;
+using harness::waitUntil;
 using harness::Window;
 
 // Mesa's software renderer draws a 4000 x 3000 window (the accumulation-buffer
@@ -35,17 +32,6 @@ struct Size {
   int width, height;
 };
 constexpr Size sizes[] = {{1, 1}, {4000, 3000}, {3000, 1}, {1, 2000}};
-
-// A scratch directory holding the fonts the build makes: examples 32 and 37 to
-// 40 read them from the working directory, and example 35 writes its log file
-// there.
-std::string directoryWithFonts(int example) {
-  const std::string directory =
-      harness::makeTestDirectory("window_sizes_" + std::to_string(example));
-  for (const auto& font : std::filesystem::directory_iterator(GLTOUR_FONT_DIR))
-    std::filesystem::copy(font.path(), directory);
-  return directory;
-}
 
 // A window the program placed nowhere sits at (-1, -1) without a window
 // manager, so one row or one column of it would lie wholly off the screen:
@@ -77,8 +63,7 @@ Size settledSize(int example, Size asked) {
 // Every wait ends early when the program ends.
 bool drawsAtSize(App& app, const Window& window, Size asked, Size settled) {
   const auto until = [&](auto done) {
-    return fonts_test::waitUntil([&] { return done() || !app.running(); }, frameTimeout) &&
-           app.running();
+    return waitUntil([&] { return done() || !app.running(); }, frameTimeout) && app.running();
   };
   int seen = window.frames();
   window.resize(asked.width, asked.height);
@@ -103,7 +88,8 @@ class WindowSizes : public testing::TestWithParam<int> {};
 TEST_P(WindowSizes, ExampleSurvivesExtremeWindowsAndEndsOnEsc) {
   const int example = GetParam();
   harness::LaunchOptions options;
-  options.workingDirectory = directoryWithFonts(example);
+  // Example 35 writes its log file in its working directory.
+  options.workingDirectory = harness::makeTestDirectory("window_sizes_" + std::to_string(example));
   if (example == 15) {
     // It needs a colour-index window, which Mesa does not offer: it ends at
     // start with status 1 and never has a window to resize.

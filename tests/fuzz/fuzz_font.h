@@ -1,4 +1,4 @@
-// A TXF font made in memory for the fuzz targets that need one: each code of
+// What the text fuzz targets share: a TXF font made in memory, each code of
 // the list a 1 x 1 glyph with advance fuzzAdvance(code), laid out row by row
 // in a 16 x 16 byte image (so at most 256 codes); ascent 10, descent 3.
 #pragma once
@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+// What a target finds wrong: abort, which libFuzzer reports with the input.
+inline void check(bool holds) {
+  if (!holds)
+    std::abort();
+}
 
 inline int fuzzAdvance(int code) {
   return code % 7 + 1;

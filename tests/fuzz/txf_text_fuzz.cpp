@@ -22,11 +22,6 @@ namespace {
 
 volatile int colourSum = 0;
 
-void check(bool holds) {
-  if (!holds)
-    std::abort();
-}
-
 // Walks the text and checks the walk; returns the codes and their advance sum.
 std::vector<int> walkAndCheck(const char* text, int length, int& advances) {
   std::vector<int> codes;

@@ -17,11 +17,6 @@
 
 namespace {
 
-void check(bool holds) {
-  if (!holds)
-    std::abort();
-}
-
 int widthOf(const TxfFont* font, const char* text, int length) {
   int width = -1, ascent = 0, descent = 0;
   measureTxfUtf8Text(font, text, length, &width, &ascent, &descent);

@@ -26,7 +26,6 @@ public:
   }
   ~ScratchTree() { fs::current_path(previous_); }
 
-  const std::string& root() const { return root_; }
   std::string at(const std::string& relative) const { return root_ + "/" + relative; }
 
   // A file (its contents do not matter here) at `relative`.

@@ -15,37 +15,8 @@ using namespace txf_fixture;
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string output; // standard output and standard error together
-};
-
-ToolRun mktxf(const std::string& arguments) {
-  const std::string command = std::string(GLTOUR_MKTXF) + " " + arguments + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer{};
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 std::string outputPath(const std::string& name) {
   return writeFile(name, {});
-}
-
-// A font mktxf made, read back; fails the test when either step fails.
-FontPtr make(const std::string& options, const std::string& name = "made.txf") {
-  const std::string path = outputPath(name);
-  const ToolRun run = mktxf(options + " " + path);
-  EXPECT_EQ(run.status, 0) << run.output;
-  FontPtr font(readTxfFile(path.c_str()));
-  EXPECT_TRUE(font) << txfLoadFailure;
-  return font;
 }
 
 bool hasInk(const TxfFont& font, const TxfGlyph& glyph) {

@@ -87,13 +87,7 @@ private:
 
 // A 15 px DejaVu Sans font made by mktxf with `options`, read back.
 FontPtr makeFont(const std::string& options, const std::string& name) {
-  const std::string path = writeFile(name, {});
-  const std::string command = std::string(GLTOUR_MKTXF) + " --size " + std::to_string(fontSize) +
-                              " " + options + " " + fontPath + " " + path + " >/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  FontPtr font(readTxfFile(path.c_str()));
-  EXPECT_TRUE(font) << name << ": " << txfLoadFailure;
-  return font;
+  return make("--size " + std::to_string(fontSize) + " " + options + " " + fontPath, name);
 }
 
 // The font's texture, magnified linearly, and a view of the window in pixels

@@ -19,15 +19,8 @@ constexpr int windowSize = 128;
 // A 2D view of the window in pixels, a cleared back buffer, white, and the
 // font's texture bound with linear filtering and blending on.
 inline void prepare(TxfFont& font) {
-  txf_fixture::useGlWindow(windowSize, windowSize);
-  txf_fixture::usePixelView(windowSize, windowSize);
+  txf_fixture::drawInPixels(font, windowSize, harness::colours::black, GL_LINEAR);
   glColor3f(1, 1, 1);
-  if (font.textureName == 0)
-    setUpTxfTexture(&font, 0, false);
-  glBindTexture(GL_TEXTURE_2D, font.textureName);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glEnable(GL_TEXTURE_2D);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -106,11 +99,6 @@ inline std::vector<DrawnQuad> drawnQuads(const std::function<void()>& draw) {
       quads.push_back(q);
   }
   return quads;
-}
-
-// The lower-left texture corner of the quad a code draws with.
-inline DrawnQuad glyphCorner(const TxfGlyphQuad& quad) {
-  return {quad.corners[0].texCoord[0], quad.corners[0].texCoord[1], 0, 0};
 }
 
 } // namespace txf_drawing

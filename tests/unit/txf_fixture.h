@@ -7,13 +7,15 @@
 #include "xharness/harness.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace txf_fixture {
@@ -99,6 +101,40 @@ private:
   bool saved_;
 };
 
+#ifdef GLTOUR_MKTXF
+struct ToolRun {
+  int status = -1;
+  std::string output; // standard output and standard error together
+};
+
+// The built mktxf with `arguments` (through the shell, so quoting works).
+inline ToolRun mktxf(const std::string& arguments) {
+  const std::string command = std::string(GLTOUR_MKTXF) + " " + arguments + " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return run;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A font mktxf made with `options` (font and all but the output file), read
+// back from `name` in the test's directory; fails the test when either step
+// fails.
+inline FontPtr make(const std::string& options, const std::string& name = "made.txf") {
+  const std::string path = writeFile(name, {});
+  const ToolRun run = mktxf(options + " " + path);
+  EXPECT_EQ(run.status, 0) << run.output;
+  FontPtr font(readTxfFile(path.c_str()));
+  EXPECT_TRUE(font) << name << ": " << txfLoadFailure;
+  return font;
+}
+#endif
+
 // A double-buffered RGBA window on the test process's Xvfb, made current; the
 // first call makes it, later ones reuse it.
 inline void useGlWindow(int width = 128, int height = 128) {
@@ -132,12 +168,15 @@ inline void usePixelView(int width, int height, harness::Rgb background = harnes
 }
 
 // The GL window (made `size` pixels square by useGlWindow if new) seen in
-// pixels through usePixelView, and the font's texture set up without mipmaps,
-// bound and enabled with `filter` for magnification and minification.
+// pixels through usePixelView, and the font's texture (set up without mipmaps
+// the first time) bound and enabled with `filter` for magnification and
+// minification.
 inline void drawInPixels(TxfFont& font, int size, harness::Rgb background, GLint filter) {
   useGlWindow(size, size);
   usePixelView(size, size, background);
-  setUpTxfTexture(&font, 0, false);
+  if (font.textureName == 0)
+    setUpTxfTexture(&font, 0, false);
+  glBindTexture(GL_TEXTURE_2D, font.textureName);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glEnable(GL_TEXTURE_2D);

@@ -39,7 +39,7 @@ std::vector<int> drawnCodes(const TxfFont& font, const std::function<void()>& dr
 }
 
 int advanceOf(const TxfFont& font, int code) {
-  return static_cast<int>(font.quadByCode[code - font.lowestCode]->advance);
+  return static_cast<int>(findTxfQuad(&font, code)->advance);
 }
 
 int advancesOf(const TxfFont& font, const std::vector<int>& codes) {
@@ -84,15 +84,11 @@ FontFile fontOf(const std::vector<int>& codes) {
 #ifdef GLTOUR_MKTXF
 TEST(TxfUtf8, DrawsAccentedLatinAndGreekFromAMadeFont) {
   useGlWindow();
-  const std::string path = writeFile("latin-greek.txf", {});
-  const std::string command =
-      std::string(GLTOUR_MKTXF) +
-      " --size 20 --chars 32-126,0xC0-0xFF,0x386,0x388-0x38A,0x38C,0x38E-0x3A1,0x3A3-0x3CE "
-      "'DejaVu Sans' " +
-      path + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const FontPtr font(readTxfFile(path.c_str()));
-  ASSERT_TRUE(font) << txfLoadFailure;
+  const FontPtr font =
+      make("--size 20 --chars 32-126,0xC0-0xFF,0x386,0x388-0x38A,0x38C,0x38E-0x3A1,0x3A3-0x3CE "
+           "'DejaVu Sans'",
+           "latin-greek.txf");
+  ASSERT_TRUE(font);
   prepare(*font);
   // The compiler decodes the u"" forms: what the text must come to.
   const struct {

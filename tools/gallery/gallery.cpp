@@ -214,9 +214,8 @@ bool make(const Picture& picture, const std::filesystem::path& outDir) {
       });
 
   if (outcome.saved) {
-    const auto image = Image::loadPng(png);
-    std::printf("%s.png  %dx%d  %s\n", name.c_str(), image ? image->width() : 0,
-                image ? image->height() : 0, std::string(picture.shows).c_str());
+    std::printf("%s.png  %dx%d  %s\n", name.c_str(), outcome.width, outcome.height,
+                std::string(picture.shows).c_str());
     if (!outcome.endedOnEscape)
       std::fprintf(stderr, "%s: the example did not end on ESC (%s)\n", name.c_str(),
                    describe(outcome.status).c_str());

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       });
   if (outcome.windowShown && !outcome.saved)
     std::fprintf(stderr, "gltour-shot: %s\n", outcome.failure.c_str());
-  if (outcome.windowShown && !outcome.endedOnEscape && outcome.status.signal == 9)
+  if (outcome.stopped)
     std::fprintf(stderr, "gltour-shot: the program did not end on ESC; stopping it\n");
 
   std::fputs(app->output().c_str(), stdout);

@@ -13,6 +13,8 @@ Outcome take(App& app, const std::string& picturePath, const Prepare& prepare) {
     outcome.windowShown = true;
     if (const auto picture = prepare(app, *window, outcome.failure)) {
       outcome.saved = picture->savePng(picturePath);
+      outcome.width = picture->width();
+      outcome.height = picture->height();
       if (!outcome.saved)
         outcome.failure = "cannot write " + picturePath;
     } else if (outcome.failure.empty()) {
@@ -29,6 +31,7 @@ Outcome take(App& app, const std::string& picturePath, const Prepare& prepare) {
   outcome.status = app.waitForExit(exitTimeout);
   outcome.endedOnEscape = escapeSent && !outcome.status.timedOut;
   if (outcome.status.timedOut) {
+    outcome.stopped = true;
     app.kill();
     outcome.status = app.waitForExit(exitTimeout);
   }

@@ -30,6 +30,8 @@ struct Outcome {
   bool windowShown = false;   // a first frame was drawn
   bool saved = false;         // the picture is written
   bool endedOnEscape = false; // false: it had to be stopped, or had ended already
+  bool stopped = false;       // it did not end on ESC and was killed
+  int width = 0, height = 0;  // of the picture saved
   std::string failure;        // why there is no picture, when there is none
   harness::ExitStatus status;
 };

@@ -28,6 +28,7 @@
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,8 +62,11 @@ void printHelp() {
 // PLIB reports a font it cannot read only through its own error messages, so
 // both files are looked for first and a missing one ends the example.
 void loadFonts() {
-  for (const char* fileName : {courierFileName, timesFileName}) {
-    if (std::FILE* file = std::fopen(findFontFile(fileName).c_str(), "rb")) {
+  const std::string courierPath = findFontFile(courierFileName);
+  const std::string timesPath = findFontFile(timesFileName);
+  for (const auto& [fileName, path] :
+       {std::pair{courierFileName, courierPath}, std::pair{timesFileName, timesPath}}) {
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
       std::fclose(file);
       continue;
     }
@@ -73,8 +77,8 @@ void loadFonts() {
     std::exit(1);
   }
   // The fonts make their textures at once: the window's context must exist.
-  courierFont = new fntTexFont(findFontFile(courierFileName).c_str());
-  timesFont = new fntTexFont(findFontFile(timesFileName).c_str());
+  courierFont = new fntTexFont(courierPath.c_str());
+  timesFont = new fntTexFont(timesPath.c_str());
   courierText.setFont(courierFont);
   courierText.setPointSize(pointSize);
   timesText.setFont(timesFont);

@@ -18,7 +18,6 @@
 #include "common/angle_step.h"
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
-#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -74,7 +73,7 @@ void planetFrame() {
 // The frame, if one is due, then a sleep until the next one is.
 void planetIdle() {
   planetFrame();
-  sleepUntilStepDue(frameDelay);
+  sleepUntilDelayedFrameDue();
 }
 
 void reshape(int w, int h) {

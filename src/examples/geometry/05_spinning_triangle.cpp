@@ -11,7 +11,6 @@
 //       + / -  shorter / longer frame delay   h, ?  help     ESC, q, Q  exit
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
-#include "common/idle_wait.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -58,7 +57,7 @@ void triangleFrame() {
 // The frame, if one is due, then a sleep until the next one is.
 void triangleIdle() {
   triangleFrame();
-  sleepUntilStepDue(frameDelay);
+  sleepUntilDelayedFrameDue();
 }
 
 void reshape(int w, int h) {
