@@ -1,0 +1,29 @@
+// How text is coloured and decorated: one description that both the
+// fixed-function drawing of distance-field text and the core-profile renderer
+// take, so a program can move between them without restating its look.
+//
+// Units are texels of the font's glyph image, as everywhere in the library.
+// Colours are straight (not premultiplied) red, green, blue, alpha, 0 to 1.
+//
+// A distance-field font stores, per texel, the distance to the glyph's outline
+// (128 on the outline, falling by 128 / spread a texel outwards): the outline
+// and the shadow are cut from those distances, so they need the spread the font
+// was made with (mktxf --spread, 8 unless given).
+#pragma once
+
+struct TxfColour {
+  float red = 1, green = 1, blue = 1, alpha = 1;
+};
+
+struct TxfTextStyle {
+  TxfColour colour;       // the glyphs themselves
+  float outlineWidth = 0; // texels beyond the outline; 0 draws none
+  TxfColour outlineColour{0, 0, 0, 1};
+  // The shadow: the glyph shape again, moved by the offset (x right, y up) and
+  // widened by the softness, under everything else. A zero offset with some
+  // softness is a glow. Alpha 0 draws none.
+  float shadowOffset[2] = {0, 0};
+  float shadowSoftness = 0; // texels over which the shadow fades out
+  TxfColour shadowColour{0, 0, 0, 0};
+  float spread = 8; // of the distance-field font, in texels
+};
