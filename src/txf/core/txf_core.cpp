@@ -1,0 +1,528 @@
+// The core-profile renderer: GLSL 330 programs, glyph quads in vertex buffers
+// drawn as indexed triangles, and a text's shadow, outline and glyphs drawn as
+// instances of one draw call. GL is reached through libepoxy.
+#include <epoxy/gl.h>
+
+#include "txf_core.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// At most three layers a text: shadow, outline, glyphs.
+constexpr int maxLayers = 3;
+
+// Vertex positions come from the layout in texels and are moved, per layer,
+// by the origin and the layer's offset (the shadow's) before the matrix. The
+// instance is the layer: instances are drawn in order, so each layer covers
+// the whole text before the next one starts.
+constexpr const char* vertexShader = R"(
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texCoord;
+uniform mat4 matrix;
+uniform vec2 origin;
+uniform vec2 offsets[3];
+out vec2 atlasCoord;
+flat out int layer;
+
+void main() {
+  layer = gl_InstanceID;
+  atlasCoord = texCoord;
+  gl_Position = matrix * vec4(origin + offsets[gl_InstanceID] + position, 0.0, 1.0);
+}
+)";
+
+// A coverage texel is the glyph's alpha. A distance-field texel holds the
+// distance to the outline, 128 on it, falling by 128 / spread a texel outwards;
+// a layer's coverage ramps from its edge.x to its edge.y (texels from the
+// outline, positive inside), widened by one pixel: `pixel` is how many texels
+// of distance one pixel spans here, the length of the distance's screen-space
+// gradient, so the antialiased ramp stays one pixel wide at any magnification
+// and in any direction (fwidth's |dx| + |dy| would blur diagonal edges by up
+// to 1.4). Colours are straight and written premultiplied.
+constexpr const char* fragmentShader = R"(
+uniform sampler2D atlas;
+uniform vec4 colours[3];
+uniform vec2 edges[3];
+uniform float spread;
+in vec2 atlasCoord;
+flat in int layer;
+out vec4 fragColour;
+
+void main() {
+  float texel = texture(atlas, atlasCoord).a;
+#if DISTANCE_FIELD
+  float distance = (texel * 255.0 - 128.0) * (spread / 128.0);
+  float pixel = max(length(vec2(dFdx(distance), dFdy(distance))), 1e-4);
+  vec2 edge = edges[layer];
+  float coverage = clamp((distance - edge.x + 0.5 * pixel) / (edge.y - edge.x + pixel), 0.0, 1.0);
+#else
+  float coverage = texel;
+#endif
+  vec4 colour = colours[layer];
+  fragColour = vec4(colour.rgb * colour.a, colour.a) * coverage;
+}
+)";
+
+constexpr std::size_t vertexBytes = sizeof(TxfVertex);
+constexpr std::size_t quadBytes = 4 * vertexBytes;
+
+// A context is current and offers desktop GL 3.3 or later; else why not.
+const char* contextFailure() {
+  if (!glGetString(GL_VERSION))
+    return "no OpenGL context is current.";
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
+    return "OpenGL 3.3 or later is needed.";
+  return nullptr;
+}
+
+// Integer state that a call changes only to put it back.
+class SavedInteger {
+public:
+  SavedInteger(GLenum query, void (*restore)(GLenum, GLint), GLenum target)
+      : restore_(restore), target_(target) {
+    glGetIntegerv(query, &value_);
+  }
+  ~SavedInteger() { restore_(target_, value_); }
+  SavedInteger(const SavedInteger&) = delete;
+  SavedInteger& operator=(const SavedInteger&) = delete;
+
+private:
+  void (*restore_)(GLenum, GLint);
+  GLenum target_;
+  GLint value_ = 0;
+};
+
+void setPixelStore(GLenum name, GLint value) { glPixelStorei(name, value); }
+void bindBuffer(GLenum target, GLint name) { glBindBuffer(target, static_cast<GLuint>(name)); }
+void bindTexture(GLenum target, GLint name) { glBindTexture(target, static_cast<GLuint>(name)); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The font's texture
+
+TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
+    : font_(&font), kind_(kind) {
+  if (!glGetString(GL_VERSION)) {
+    failure_ = "no OpenGL context is current.";
+    return;
+  }
+  if (!font.image || font.imageTexelBytes < 1) {
+    failure_ = "the font has no image.";
+    return;
+  }
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  if (font.imageWidth > maxSide || font.imageHeight > maxSide) {
+    failure_ = "the image is too large for this GL.";
+    return;
+  }
+
+  // A font read with luminance-alpha pairs keeps both bytes of a texel alike.
+  const std::size_t texels = std::size_t(font.imageWidth) * std::size_t(font.imageHeight);
+  std::vector<GLubyte> bytes;
+  const GLubyte* image = font.image;
+  if (font.imageTexelBytes == 2) {
+    bytes.resize(texels);
+    for (std::size_t i = 0; i < texels; ++i)
+      bytes[i] = font.image[2 * i];
+    image = bytes.data();
+  }
+
+  const SavedInteger binding(GL_TEXTURE_BINDING_2D, bindTexture, GL_TEXTURE_2D);
+  const SavedInteger unpackBuffer(GL_PIXEL_UNPACK_BUFFER_BINDING, bindBuffer,
+                                  GL_PIXEL_UNPACK_BUFFER);
+  const SavedInteger alignment(GL_UNPACK_ALIGNMENT, setPixelStore, GL_UNPACK_ALIGNMENT);
+  const SavedInteger rowLength(GL_UNPACK_ROW_LENGTH, setPixelStore, GL_UNPACK_ROW_LENGTH);
+  const SavedInteger skipRows(GL_UNPACK_SKIP_ROWS, setPixelStore, GL_UNPACK_SKIP_ROWS);
+  const SavedInteger skipPixels(GL_UNPACK_SKIP_PIXELS, setPixelStore, GL_UNPACK_SKIP_PIXELS);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.imageWidth, font.imageHeight, 0, GL_RED,
+               GL_UNSIGNED_BYTE, image);
+  // Sampled as white with the texel as alpha, like the fixed-function
+  // library's alpha textures, so that a program's own shader can use it too.
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps && kind == TxfFontKind::coverage) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+}
+
+TxfCoreFont::~TxfCoreFont() {
+  if (texture_)
+    glDeleteTextures(1, &texture_);
+}
+
+// ---------------------------------------------------------------------------
+// Prepared texts
+
+TxfCoreText::~TxfCoreText() { release(); }
+
+TxfCoreText::TxfCoreText(TxfCoreText&& other) noexcept { *this = std::move(other); }
+
+TxfCoreText& TxfCoreText::operator=(TxfCoreText&& other) noexcept {
+  if (this != &other) {
+    release();
+    font_ = std::exchange(other.font_, nullptr);
+    vertexArray_ = std::exchange(other.vertexArray_, 0);
+    buffer_ = std::exchange(other.buffer_, 0);
+    quads_ = std::exchange(other.quads_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+void TxfCoreText::release() {
+  if (vertexArray_)
+    glDeleteVertexArrays(1, &vertexArray_);
+  if (buffer_)
+    glDeleteBuffers(1, &buffer_);
+  vertexArray_ = buffer_ = 0;
+  font_ = nullptr;
+  quads_ = capacity_ = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The renderer
+
+namespace {
+
+// The values a program's uniforms were last given, so that a draw sets only
+// those that differ. The program is the renderer's own: nothing else sets them.
+struct Uniforms {
+  float matrix[16];
+  float origin[2];
+  float offsets[2 * maxLayers];
+  float colours[4 * maxLayers];
+  float edges[2 * maxLayers];
+  float spread;
+};
+
+struct Program {
+  GLuint name = 0;
+  GLint matrix = -1, origin = -1, offsets = -1, colours = -1, edges = -1, spread = -1;
+  Uniforms last{};
+  bool set = false; // whether `last` holds what the program has
+};
+
+// The layers a style draws, bottom first.
+struct Layers {
+  int count = 0;
+  float offsets[2 * maxLayers] = {};
+  float colours[4 * maxLayers] = {};
+  float edges[2 * maxLayers] = {};
+
+  void add(const float offset[2], const TxfColour& colour, float from, float to) {
+    offsets[2 * count] = offset[0];
+    offsets[2 * count + 1] = offset[1];
+    const float rgba[] = {colour.red, colour.green, colour.blue, colour.alpha};
+    std::copy(rgba, rgba + 4, colours + 4 * count);
+    edges[2 * count] = from;
+    edges[2 * count + 1] = to;
+    ++count;
+  }
+};
+
+Layers layersOf(const TxfTextStyle& style, TxfFontKind kind) {
+  constexpr float still[2] = {0, 0};
+  Layers layers;
+  if (kind == TxfFontKind::coverage) {
+    if (style.shadowColour.alpha > 0)
+      layers.add(style.shadowOffset, style.shadowColour, 0, 0);
+    layers.add(still, style.colour, 0, 0);
+    return layers;
+  }
+  // The field reaches `spread` texels out; its last texels are the glyph
+  // rectangle's rim, which must stay clear.
+  const float reach = std::max(style.spread - 2, 0.0f);
+  const bool outlined = style.outlineWidth > 0 && style.outlineColour.alpha > 0;
+  const float outline = outlined ? std::min(style.outlineWidth, reach) : 0;
+  const float softness = std::clamp(style.shadowSoftness, 0.0f, reach - outline);
+  if (style.shadowColour.alpha > 0)
+    layers.add(style.shadowOffset, style.shadowColour, -outline - softness, -outline);
+  if (outlined)
+    layers.add(still, style.outlineColour, -outline, -outline);
+  layers.add(still, style.colour, 0, 0);
+  return layers;
+}
+
+template <std::size_t N>
+bool changed(float (&last)[N], const float* now) {
+  if (std::memcmp(last, now, sizeof last) == 0)
+    return false;
+  std::memcpy(last, now, sizeof last);
+  return true;
+}
+
+} // namespace
+
+struct TxfCoreRenderer::State {
+  const char* failure = nullptr;
+  char log[1024] = {};
+  Program coverage, distanceField;
+  GLuint indices = 0;
+  std::size_t indexQuads = 0; // quads the index buffer covers
+  TxfCoreText stream;         // where texts drawn straight from a layout go
+  std::size_t streamUsed = 0; // its quads written since its storage was last replaced
+
+  Program& program(TxfFontKind kind) {
+    return kind == TxfFontKind::coverage ? coverage : distanceField;
+  }
+  bool compile(Program& program, bool distanceField);
+  bool ensureIndices(std::size_t quads);
+  void makeArrays(TxfCoreText& text);
+  void submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
+              const float matrix[16], const TxfTextStyle& style);
+};
+
+bool TxfCoreRenderer::State::compile(Program& target, bool field) {
+  const char* version = "#version 330 core\n";
+  const char* kind = field ? "#define DISTANCE_FIELD 1\n" : "#define DISTANCE_FIELD 0\n";
+  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+  const char* sources[2][3] = {{version, kind, vertexShader}, {version, kind, fragmentShader}};
+  target.name = glCreateProgram();
+  bool ok = true;
+  for (int i = 0; i < 2 && ok; ++i) {
+    glShaderSource(shaders[i], 3, sources[i], nullptr);
+    glCompileShader(shaders[i]);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+      const int prefix = std::snprintf(log, sizeof log, "a shader did not compile: ");
+      glGetShaderInfoLog(shaders[i], GLsizei(sizeof log) - prefix, nullptr, log + prefix);
+      ok = false;
+    }
+    glAttachShader(target.name, shaders[i]);
+  }
+  if (ok) {
+    glLinkProgram(target.name);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(target.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      const int prefix = std::snprintf(log, sizeof log, "a program did not link: ");
+      glGetProgramInfoLog(target.name, GLsizei(sizeof log) - prefix, nullptr, log + prefix);
+      ok = false;
+    }
+  }
+  for (GLuint shader : shaders)
+    glDeleteShader(shader); // freed with the program
+  if (!ok)
+    return false;
+  target.matrix = glGetUniformLocation(target.name, "matrix");
+  target.origin = glGetUniformLocation(target.name, "origin");
+  target.offsets = glGetUniformLocation(target.name, "offsets");
+  target.colours = glGetUniformLocation(target.name, "colours");
+  target.edges = glGetUniformLocation(target.name, "edges");
+  target.spread = glGetUniformLocation(target.name, "spread");
+  // The sampler reads unit 0, which is every sampler's default.
+  return true;
+}
+
+// Two triangles a quad, for at least `quads` quads. The buffer is filled
+// through GL_ARRAY_BUFFER: GL_ELEMENT_ARRAY_BUFFER belongs to whichever
+// vertex array is bound.
+bool TxfCoreRenderer::State::ensureIndices(std::size_t quads) {
+  if (quads <= indexQuads)
+    return true;
+  const std::size_t grown = std::max({quads, 2 * indexQuads, std::size_t{256}});
+  if (grown > 0xFFFFFFFFu / 4)
+    return false; // beyond 32-bit indices
+  std::vector<GLuint> made(6 * grown);
+  for (std::size_t q = 0; q < grown; ++q) {
+    const GLuint first = GLuint(4 * q);
+    const GLuint quad[] = {first, first + 1, first + 2, first, first + 2, first + 3};
+    std::copy(quad, quad + 6, made.begin() + std::ptrdiff_t(6 * q));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, indices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(made.size() * sizeof(GLuint)), made.data(),
+               GL_STATIC_DRAW);
+  indexQuads = grown;
+  return true;
+}
+
+// A text's buffer and vertex array: TxfVertex as attribute 0 (x, y) and 1 (s, t).
+void TxfCoreRenderer::State::makeArrays(TxfCoreText& text) {
+  glGenVertexArrays(1, &text.vertexArray_);
+  glGenBuffers(1, &text.buffer_);
+  glBindVertexArray(text.vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, text.buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadBytes), nullptr, GL_STATIC_DRAW);
+  text.capacity_ = 1;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, GLsizei(vertexBytes), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, GLsizei(vertexBytes),
+                        reinterpret_cast<const void*>(offsetof(TxfVertex, s)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+}
+
+TxfCoreRenderer::TxfCoreRenderer() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.failure = contextFailure();
+  if (s.failure)
+    return;
+  if (!s.compile(s.coverage, false) || !s.compile(s.distanceField, true)) {
+    s.failure = s.log;
+    return;
+  }
+  // Leaves the GL_ARRAY_BUFFER and vertex array bindings as they were.
+  const SavedInteger arrayBuffer(GL_ARRAY_BUFFER_BINDING, bindBuffer, GL_ARRAY_BUFFER);
+  GLint vertexArray = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+  glGenBuffers(1, &s.indices);
+  s.ensureIndices(1);
+  s.makeArrays(s.stream);
+  glBindVertexArray(GLuint(vertexArray));
+}
+
+TxfCoreRenderer::~TxfCoreRenderer() {
+  State& s = *state_;
+  for (const Program* program : {&s.coverage, &s.distanceField})
+    if (program->name)
+      glDeleteProgram(program->name);
+  if (s.indices)
+    glDeleteBuffers(1, &s.indices);
+}
+
+const char* TxfCoreRenderer::failure() const { return state_->failure; }
+
+void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font,
+                              const TxfLayout& layout) {
+  State& s = *state_;
+  text.quads_ = 0;
+  text.font_ = &font;
+  const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
+  if (s.failure || quads == 0 || !s.ensureIndices(quads))
+    return;
+  if (!text.vertexArray_)
+    s.makeArrays(text);
+  glBindVertexArray(text.vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, text.buffer_);
+  // New storage each time (drivers hand out fresh memory while a draw still
+  // reads the old), as large as the largest text it has held.
+  text.capacity_ = std::max(text.capacity_, quads);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(text.capacity_ * quadBytes), nullptr, GL_STATIC_DRAW);
+  auto* out = static_cast<TxfVertex*>(glMapBufferRange(
+      GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * quadBytes),
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+  if (!out)
+    return;
+  const std::size_t written = writeTxfLayoutVertices(layout, out, quads);
+  if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE)
+    text.quads_ = written;
+}
+
+void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const char* utf8,
+                              int length) {
+  prepare(text, font, layOutTxfText(&font.font(), utf8, length));
+}
+
+void TxfCoreRenderer::draw(const TxfCoreText& text, float x, float y, const float matrix[16],
+                           const TxfTextStyle& style) {
+  if (state_->failure || text.quads_ == 0 || !text.font_ || !text.font_->texture())
+    return;
+  glBindVertexArray(text.vertexArray_);
+  state_->submit(text, 0, x, y, matrix, style);
+}
+
+void TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
+                           const float matrix[16], const TxfTextStyle& style) {
+  State& s = *state_;
+  const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
+  if (s.failure || quads == 0 || !font.texture() || !s.ensureIndices(quads))
+    return;
+  // The stream is written on from where the last text ended, with no wait for
+  // the draws still reading what lies before; when it is full it gets new
+  // storage (twice as large while texts outgrow it) and starts again at 0.
+  TxfCoreText& stream = s.stream;
+  glBindVertexArray(stream.vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.buffer_);
+  if (s.streamUsed + quads > stream.capacity_) {
+    stream.capacity_ = std::max(stream.capacity_, std::max(quads, std::size_t{4096}));
+    if (quads > stream.capacity_ / 2)
+      stream.capacity_ = 2 * quads;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.capacity_ * quadBytes), nullptr,
+                 GL_STREAM_DRAW);
+    s.streamUsed = 0;
+  }
+  auto* out = static_cast<TxfVertex*>(
+      glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(s.streamUsed * quadBytes),
+                       GLsizeiptr(quads * quadBytes),
+                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+  if (!out)
+    return;
+  const std::size_t written = writeTxfLayoutVertices(layout, out, quads);
+  if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE)
+    return;
+  stream.font_ = &font;
+  stream.quads_ = written;
+  s.submit(stream, GLint(4 * s.streamUsed), x, y, matrix, style);
+  s.streamUsed += quads;
+}
+
+void TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x,
+                           float y, const float matrix[16], const TxfTextStyle& style) {
+  draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style);
+}
+
+// The draw itself, with the text's vertex array bound: program, texture,
+// blending, the uniforms that changed, and one indexed draw of every layer.
+void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x,
+                                    float y, const float matrix[16], const TxfTextStyle& style) {
+  const TxfFontKind kind = text.font_->kind();
+  Program& program = this->program(kind);
+  const Layers layers = layersOf(style, kind);
+  const float origin[2] = {x, y};
+
+  glUseProgram(program.name);
+  Uniforms& last = program.last;
+  const bool all = !program.set;
+  program.set = true;
+  if (changed(last.matrix, matrix) || all)
+    glUniformMatrix4fv(program.matrix, 1, GL_FALSE, matrix);
+  if (changed(last.origin, origin) || all)
+    glUniform2fv(program.origin, 1, origin);
+  if (changed(last.offsets, layers.offsets) || all)
+    glUniform2fv(program.offsets, maxLayers, layers.offsets);
+  if (changed(last.colours, layers.colours) || all)
+    glUniform4fv(program.colours, maxLayers, layers.colours);
+  if (kind == TxfFontKind::distanceField) {
+    if (changed(last.edges, layers.edges) || all)
+      glUniform2fv(program.edges, maxLayers, layers.edges);
+    if (last.spread != style.spread || all)
+      glUniform1f(program.spread, last.spread = style.spread);
+  }
+
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, text.font_->texture());
+  glBindSampler(0, 0);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  const GLsizei indexCount = GLsizei(6 * text.quads_);
+  if (layers.count == 1)
+    glDrawElementsBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, firstVertex);
+  else
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                                      layers.count, firstVertex);
+}
