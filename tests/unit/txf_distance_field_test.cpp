@@ -4,136 +4,23 @@
 // and compared as sets of pixels with the same glyphs as FreeType renders them
 // at 120 px. A distance-field font must follow the outline far more closely
 // than a coverage font of the same size.
-#include "txf_fixture.h"
+#include "glyph_fidelity.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 using namespace txf_fixture;
+using namespace glyph_fidelity;
 
 #ifdef GLTOUR_MKTXF
 
 namespace {
 
-constexpr int fontSize = 15;
-constexpr int magnification = 8;
 constexpr int defaultSpread = 8; // mktxf's, without --spread
-constexpr int canvasSize = 400;
-// Where every glyph's pen position lies, in window pixels from the lower left:
-// room for the default spread below and left of the largest glyph.
-constexpr int originX = 96, originY = 112;
-const char* const fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Pixels of the canvas, counted from the lower left as GL counts them.
-struct PixelSet {
-  std::vector<bool> in = std::vector<bool>(canvasSize * canvasSize, false);
-  void add(int x, int y) {
-    if (x >= 0 && x < canvasSize && y >= 0 && y < canvasSize)
-      in[static_cast<std::size_t>(y) * canvasSize + x] = true;
-  }
-  int size() const { return static_cast<int>(std::count(in.begin(), in.end(), true)); }
-};
-
-double intersectionOverUnion(const PixelSet& a, const PixelSet& b) {
-  int both = 0, either = 0;
-  for (std::size_t i = 0; i < a.in.size(); ++i) {
-    both += a.in[i] && b.in[i];
-    either += a.in[i] || b.in[i];
-  }
-  return either == 0 ? 1.0 : static_cast<double>(both) / either;
-}
-
-// The glyphs as FreeType renders their unhinted outlines at the magnified
-// size: the shapes the magnified small glyphs should have.
-class LargeGlyphs {
-public:
-  LargeGlyphs() {
-    ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, fontPath, 0, &face_) == 0 &&
-          FT_Set_Pixel_Sizes(face_, 0, fontSize * magnification) == 0;
-  }
-  ~LargeGlyphs() {
-    if (face_)
-      FT_Done_Face(face_);
-    if (library_)
-      FT_Done_FreeType(library_);
-  }
-  LargeGlyphs(const LargeGlyphs&) = delete;
-  LargeGlyphs& operator=(const LargeGlyphs&) = delete;
-  bool ok() const { return ok_; }
-
-  // Pixels of at least half coverage, the pen at (originX, originY).
-  PixelSet glyph(int code) const {
-    PixelSet set;
-    if (FT_Load_Char(face_, static_cast<FT_ULong>(code), FT_LOAD_NO_HINTING | FT_LOAD_RENDER))
-      return set;
-    const FT_GlyphSlot slot = face_->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    for (unsigned r = 0; r < bitmap.rows; ++r)
-      for (unsigned c = 0; c < bitmap.width; ++c)
-        if (bitmap.buffer[static_cast<int>(r) * bitmap.pitch + static_cast<int>(c)] >= 128)
-          set.add(originX + slot->bitmap_left + static_cast<int>(c),
-                  originY + slot->bitmap_top - 1 - static_cast<int>(r));
-    return set;
-  }
-
-private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  bool ok_ = false;
-};
-
-// A 15 px DejaVu Sans font made by mktxf with `options`, read back.
-FontPtr makeFont(const std::string& options, const std::string& name) {
-  return make("--size " + std::to_string(fontSize) + " " + options + " " + fontPath, name);
-}
-
-// The font's texture, magnified linearly, and a view of the window in pixels
-// with the pen at the origin and the glyph edges cut by the alpha test.
-void prepareMagnified(TxfFont& font, harness::Rgb background) {
-  drawInPixels(font, canvasSize, background, GL_LINEAR);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GEQUAL, 0.5f);
-  glTranslatef(originX, originY, 0);
-  glScalef(magnification, magnification, 1);
-  // The library maps a quad's corners to the centres of its corner texels,
-  // which draws the glyph half a texel left of and below where FreeType put
-  // its pixels; this moves it back.
-  glTranslatef(0.5f, 0.5f, 0);
-}
-
-// The glyph of `code`, magnified, as the set of pixels the alpha test lets through.
-PixelSet drawMagnified(TxfFont& font, int code) {
-  prepareMagnified(font, harness::colours::black);
-  glColor3f(1, 1, 1);
-  drawTxfGlyph(&font, code);
-  std::vector<GLubyte> red(canvasSize * canvasSize);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, canvasSize, canvasSize, GL_RED, GL_UNSIGNED_BYTE, red.data());
-  PixelSet set;
-  for (int y = 0; y < canvasSize; ++y)
-    for (int x = 0; x < canvasSize; ++x)
-      if (red[static_cast<std::size_t>(y) * canvasSize + x] >= 64)
-        set.add(x, y);
-  return set;
-}
-
-// Mean intersection over union of the magnified glyphs and the large ones,
-// over the printable ASCII characters with ink.
-double meanFidelity(TxfFont& font, const LargeGlyphs& large) {
-  double sum = 0;
-  int glyphs = 0;
-  for (int code = 33; code <= 126; ++code) {
-    const PixelSet reference = large.glyph(code);
-    if (reference.size() == 0)
-      continue;
-    sum += intersectionOverUnion(drawMagnified(font, code), reference);
-    ++glyphs;
-  }
-  EXPECT_EQ(glyphs, 94);
-  return glyphs == 0 ? 0 : sum / glyphs;
+// Mean fidelity of the font's glyphs cut by the fixed-function alpha test.
+double alphaTestedFidelity(TxfFont& font, const LargeGlyphs& large) {
+  return meanFidelity(large, [&](int code) { return alphaTestedGlyph(font, code); });
 }
 
 const TxfGlyph& glyphOf(const TxfFont& font, int code) {
@@ -146,7 +33,7 @@ std::uint8_t texel(const TxfFont& font, const TxfGlyph& glyph, int column, int r
 
 // `text` magnified in black on white, saved as a PNG at `path`.
 void savePicture(TxfFont& font, const char* text, const std::string& path) {
-  prepareMagnified(font, harness::colours::white);
+  prepareAlphaTested(font, harness::colours::white);
   glColor3f(0, 0, 0);
   int width = 0, ascent = 0, descent = 0;
   const int length = static_cast<int>(std::strlen(text));
@@ -174,8 +61,8 @@ TEST(TxfDistanceField, MagnifiedEdgesFollowTheOutline) {
   const FontPtr coverage = makeFont("", "coverage.txf");
   const FontPtr field = makeFont("--distance-field", "distance-field.txf");
   ASSERT_TRUE(coverage && field);
-  const double coverageFidelity = meanFidelity(*coverage, large);
-  const double fieldFidelity = meanFidelity(*field, large);
+  const double coverageFidelity = alphaTestedFidelity(*coverage, large);
+  const double fieldFidelity = alphaTestedFidelity(*field, large);
   std::printf("mean intersection over union at %dx: coverage %.3f, distance field %.3f\n",
               magnification, coverageFidelity, fieldFidelity);
   EXPECT_GE(fieldFidelity, 0.90);
@@ -192,13 +79,13 @@ TEST(TxfDistanceField, DefaultSpreadMeasuresBest) {
   ASSERT_TRUE(large.ok()) << fontPath;
   const FontPtr byDefault = makeFont("--distance-field", "default.txf");
   ASSERT_TRUE(byDefault);
-  const double chosen = meanFidelity(*byDefault, large);
+  const double chosen = alphaTestedFidelity(*byDefault, large);
   for (const int spread : {2, 4, 16}) {
     SCOPED_TRACE(spread);
     const FontPtr other =
         makeFont("--distance-field --spread " + std::to_string(spread), "other.txf");
     ASSERT_TRUE(other);
-    const double fidelity = meanFidelity(*other, large);
+    const double fidelity = alphaTestedFidelity(*other, large);
     std::printf("spread %d: %.3f (default: %.3f)\n", spread, fidelity, chosen);
     EXPECT_GE(chosen, fidelity - 0.003);
   }

@@ -135,12 +135,15 @@ inline FontPtr make(const std::string& options, const std::string& name = "made.
 }
 #endif
 
-// A double-buffered RGBA window on the test process's Xvfb, made current; the
-// first call makes it, later ones reuse it.
-inline void useGlWindow(int width = 128, int height = 128) {
-  static bool made = false;
-  if (made)
-    return;
+// A double-buffered RGBA window on the test process's Xvfb with GLUT's
+// default (compatibility) context, made current; the first call makes it, later
+// ones reuse it. Returns its GLUT window number.
+inline int useGlWindow(int width = 128, int height = 128) {
+  static int window = 0;
+  if (window) {
+    glutSetWindow(window);
+    return window;
+  }
   setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
   int argc = 1;
   char program[] = "txf-test";
@@ -148,8 +151,8 @@ inline void useGlWindow(int width = 128, int height = 128) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
   glutInitWindowSize(width, height);
-  glutCreateWindow("txf-test");
-  made = true;
+  window = glutCreateWindow("txf-test");
+  return window;
 }
 
 // The window's back buffer cleared to `background`, with a 2D view of it in

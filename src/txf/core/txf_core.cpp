@@ -3,7 +3,7 @@
 // instances of one draw call. GL is reached through libepoxy.
 #include <epoxy/gl.h>
 
-#include "txf_core.h"
+#include "txf/txf_core.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,9 +97,15 @@ private:
   GLint value_ = 0;
 };
 
-void setPixelStore(GLenum name, GLint value) { glPixelStorei(name, value); }
-void bindBuffer(GLenum target, GLint name) { glBindBuffer(target, static_cast<GLuint>(name)); }
-void bindTexture(GLenum target, GLint name) { glBindTexture(target, static_cast<GLuint>(name)); }
+void setPixelStore(GLenum name, GLint value) {
+  glPixelStorei(name, value);
+}
+void bindBuffer(GLenum target, GLint name) {
+  glBindBuffer(target, static_cast<GLuint>(name));
+}
+void bindTexture(GLenum target, GLint name) {
+  glBindTexture(target, static_cast<GLuint>(name));
+}
 
 } // namespace
 
@@ -175,9 +181,13 @@ TxfCoreFont::~TxfCoreFont() {
 // ---------------------------------------------------------------------------
 // Prepared texts
 
-TxfCoreText::~TxfCoreText() { release(); }
+TxfCoreText::~TxfCoreText() {
+  release();
+}
 
-TxfCoreText::TxfCoreText(TxfCoreText&& other) noexcept { *this = std::move(other); }
+TxfCoreText::TxfCoreText(TxfCoreText&& other) noexcept {
+  *this = std::move(other);
+}
 
 TxfCoreText& TxfCoreText::operator=(TxfCoreText&& other) noexcept {
   if (this != &other) {
@@ -290,8 +300,8 @@ struct TxfCoreRenderer::State {
   bool compile(Program& program, bool distanceField);
   bool ensureIndices(std::size_t quads);
   void makeArrays(TxfCoreText& text);
-  void submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
-              const float matrix[16], const TxfTextStyle& style);
+  void submit(const TxfCoreText& text, GLint firstVertex, float x, float y, const float matrix[16],
+              const TxfTextStyle& style);
 };
 
 bool TxfCoreRenderer::State::compile(Program& target, bool field) {
@@ -403,10 +413,11 @@ TxfCoreRenderer::~TxfCoreRenderer() {
     glDeleteBuffers(1, &s.indices);
 }
 
-const char* TxfCoreRenderer::failure() const { return state_->failure; }
+const char* TxfCoreRenderer::failure() const {
+  return state_->failure;
+}
 
-void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font,
-                              const TxfLayout& layout) {
+void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const TxfLayout& layout) {
   State& s = *state_;
   text.quads_ = 0;
   text.font_ = &font;
@@ -421,9 +432,9 @@ void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font,
   // reads the old), as large as the largest text it has held.
   text.capacity_ = std::max(text.capacity_, quads);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(text.capacity_ * quadBytes), nullptr, GL_STATIC_DRAW);
-  auto* out = static_cast<TxfVertex*>(glMapBufferRange(
-      GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * quadBytes),
-      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+  auto* out = static_cast<TxfVertex*>(
+      glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * quadBytes),
+                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
   if (!out)
     return;
   const std::size_t written = writeTxfLayoutVertices(layout, out, quads);
@@ -464,10 +475,9 @@ void TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, flo
                  GL_STREAM_DRAW);
     s.streamUsed = 0;
   }
-  auto* out = static_cast<TxfVertex*>(
-      glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(s.streamUsed * quadBytes),
-                       GLsizeiptr(quads * quadBytes),
-                       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+  auto* out = static_cast<TxfVertex*>(glMapBufferRange(
+      GL_ARRAY_BUFFER, GLintptr(s.streamUsed * quadBytes), GLsizeiptr(quads * quadBytes),
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
   if (!out)
     return;
   const std::size_t written = writeTxfLayoutVertices(layout, out, quads);
@@ -479,15 +489,15 @@ void TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, flo
   s.streamUsed += quads;
 }
 
-void TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x,
-                           float y, const float matrix[16], const TxfTextStyle& style) {
+void TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x, float y,
+                           const float matrix[16], const TxfTextStyle& style) {
   draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style);
 }
 
 // The draw itself, with the text's vertex array bound: program, texture,
 // blending, the uniforms that changed, and one indexed draw of every layer.
-void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x,
-                                    float y, const float matrix[16], const TxfTextStyle& style) {
+void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
+                                    const float matrix[16], const TxfTextStyle& style) {
   const TxfFontKind kind = text.font_->kind();
   Program& program = this->program(kind);
   const Layers layers = layersOf(style, kind);

@@ -1,0 +1,430 @@
+// The core-profile renderer in real GL 3.3 contexts on the tests' Xvfb, read
+// back pixel by pixel: text where its layout puts it, texel for texel at one
+// texel a pixel, however it is drawn; distance-field edges antialiased and
+// following the outline when magnified; outline and shadow in their colours
+// where the distances put them. Every test fails on any error or warning the
+// context's debug output reports.
+#include "core_context.h"
+
+#include "glyph_fidelity.h"
+#include "txf/txf_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace txf_fixture;
+using core_context::Profile;
+using harness::Rgb;
+
+namespace {
+
+// Every test: the debug output empty at the end, and no GL error left.
+class TxfCore : public ::testing::Test {
+protected:
+  void SetUp() override { core_context::messages().clear(); }
+  void TearDown() override {
+    EXPECT_EQ(core_context::messages(), std::vector<std::string>{});
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+};
+
+std::vector<TxfVertex> verticesOf(const TxfLayout& layout) {
+  std::vector<TxfVertex> vertices(4 * txfLayoutQuadCount(layout));
+  writeTxfLayoutVertices(layout, vertices.data(), txfLayoutQuadCount(layout));
+  return vertices;
+}
+
+// The red channel that white text drawn at one texel a pixel must give on
+// black: every quad's texels on its pixels, blended over what the quads drawn
+// before left, as the renderer blends. `x`, `y` is the layout origin in window
+// pixels, a whole pixel.
+struct ExpectedPicture {
+  std::vector<float> red =
+      std::vector<float>(core_context::windowSize * core_context::windowSize, 0.0f);
+
+  void add(const TxfFont& font, const TxfLayout& layout, int x, int y) {
+    const std::vector<TxfVertex> vertices = verticesOf(layout);
+    for (std::size_t q = 0; q < vertices.size(); q += 4) {
+      const TxfVertex& lowerLeft = vertices[q];
+      const TxfVertex& upperRight = vertices[q + 2];
+      const int left = x + static_cast<int>(std::lround(lowerLeft.x));
+      const int bottom = y + static_cast<int>(std::lround(lowerLeft.y));
+      const int width = static_cast<int>(std::lround(upperRight.x - lowerLeft.x));
+      const int height = static_cast<int>(std::lround(upperRight.y - lowerLeft.y));
+      const int column = static_cast<int>(std::lround(lowerLeft.s * font.imageWidth));
+      const int row = static_cast<int>(std::lround(lowerLeft.t * font.imageHeight));
+      for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+          if (left + i < 0 || left + i >= core_context::windowSize || bottom + j < 0 ||
+              bottom + j >= core_context::windowSize)
+            continue;
+          const float alpha = font.image[std::size_t(row + j) * std::size_t(font.imageWidth) +
+                                         std::size_t(column + i)] /
+                              255.0f;
+          float& there =
+              red[std::size_t(bottom + j) * core_context::windowSize + std::size_t(left + i)];
+          there = alpha + there * (1 - alpha);
+        }
+    }
+  }
+
+  // Pixels whose red differs from the expected by more than `tolerance`, with
+  // the first few described in `where`.
+  int differences(const core_context::Picture& picture, int tolerance, std::string& where) const {
+    int count = 0;
+    for (int y = 0; y < core_context::windowSize; ++y)
+      for (int x = 0; x < core_context::windowSize; ++x) {
+        const int want = static_cast<int>(
+            std::lround(255 * red[std::size_t(y) * core_context::windowSize + std::size_t(x)]));
+        const int got = picture.at(x, y).r;
+        if (std::abs(got - want) > tolerance && ++count <= 5)
+          where += " (" + std::to_string(x) + ", " + std::to_string(y) +
+                   "): " + std::to_string(got) + " for " + std::to_string(want);
+      }
+    return count;
+  }
+
+  int inked() const {
+    int count = 0;
+    for (float r : red)
+      count += r > 0.1f;
+    return count;
+  }
+};
+
+#ifdef GLTOUR_MKTXF
+FontPtr makeFont(const std::string& options, const std::string& name) {
+  return make(options + " " + glyph_fidelity::fontPath, name);
+}
+#endif
+
+} // namespace
+
+#ifdef GLTOUR_MKTXF
+
+// A wrapped, tabbed paragraph at whole-pixel origins: each way of drawing it,
+// in a core and in a compatibility context, puts every texel of every glyph on
+// the pixel its layout gives, and blends it as straight alpha over the
+// background.
+TEST_F(TxfCore, TextLiesWhereTheLayoutSaysTexelForTexel) {
+  const FontPtr txf = makeFont("--size 20", "coverage.txf");
+  ASSERT_TRUE(txf);
+  const std::string text = "Quick\tbrown foxes jump over lazy dogs;\nwrapped, aligned, placed.";
+  TxfLayoutOptions options;
+  options.maxWidth = 300;
+  options.align = TxfAlign::centre;
+  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()), options);
+  ASSERT_GE(layout.lines().size(), 2u);
+  const std::string line = "One line, drawn from its bytes";
+  const TxfLayout oneLine = layOutTxfText(txf.get(), line.data(), int(line.size()));
+
+  enum class Way { layout, prepared, string };
+  const struct {
+    const char* name;
+    Profile profile;
+    Way way;
+  } cases[] = {
+      {"core, layout", Profile::core, Way::layout},
+      {"core, prepared", Profile::core, Way::prepared},
+      {"core, string", Profile::core, Way::string},
+      {"compatibility, layout", Profile::compatibility, Way::layout},
+      {"compatibility, prepared", Profile::compatibility, Way::prepared},
+  };
+  ExpectedPicture expected;
+  expected.add(*txf, layout, 37, 300);
+  expected.add(*txf, oneLine, 11, 60);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core_context::useWindow(c.profile);
+    TxfCoreRenderer renderer;
+    ASSERT_EQ(renderer.failure(), nullptr) << renderer.failure();
+    const TxfCoreFont font(*txf, TxfFontKind::coverage);
+    ASSERT_EQ(font.failure(), nullptr) << font.failure();
+    core_context::clear(harness::colours::black);
+    const core_context::Matrix view = core_context::pixelView();
+    TxfCoreText paragraph, single;
+    switch (c.way) {
+    case Way::layout:
+      renderer.draw(font, layout, 37, 300, view.data());
+      renderer.draw(font, oneLine, 11, 60, view.data());
+      break;
+    case Way::prepared:
+      renderer.prepare(paragraph, font, layout);
+      renderer.prepare(single, font, line.data(), int(line.size()));
+      EXPECT_EQ(paragraph.quadCount(), txfLayoutQuadCount(layout));
+      renderer.draw(paragraph, 37, 300, view.data());
+      renderer.draw(single, 11, 60, view.data());
+      break;
+    case Way::string:
+      renderer.draw(font, layout, 37, 300, view.data());
+      renderer.draw(font, line.data(), int(line.size()), 11, 60, view.data());
+      break;
+    }
+    std::string where;
+    EXPECT_EQ(expected.differences(core_context::readPicture(), 1, where), 0) << where;
+  }
+  EXPECT_GT(expected.inked(), 1000);
+}
+
+// The matrix and the position: the ink lands where the layout's ink box,
+// scaled and moved, says, for a text drawn at a fractional scale.
+TEST_F(TxfCore, MatrixAndPositionPlaceTheInk) {
+  const FontPtr txf = makeFont("--size 20", "coverage.txf");
+  ASSERT_TRUE(txf);
+  const std::string text = "Placed\nunder a matrix";
+  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::coverage);
+  const struct {
+    float viewX, viewY, scale, x, y;
+  } cases[] = {{20, 300, 2, 0, 0}, {20, 300, 2, 12, -20}, {200, 100, 0.75f, -40, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    core_context::clear(harness::colours::black);
+    renderer.draw(font, layout, c.x, c.y,
+                  core_context::pixelView(c.viewX, c.viewY, c.scale).data());
+    const core_context::Picture picture = core_context::readPicture();
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+    for (int y = 0; y < core_context::windowSize; ++y)
+      for (int x = 0; x < core_context::windowSize; ++x)
+        if (picture.at(x, y).r > 0) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          bottom = std::min(bottom, y);
+          top = std::max(top, y + 1);
+        }
+    // The ink box holds the rectangles drawn: their outer texels may be clear,
+    // so the lit pixels lie inside it, close to its edges.
+    const TxfBox& ink = layout.ink();
+    const float slack = c.scale * 3 + 1;
+    EXPECT_GE(left, c.viewX + c.scale * (c.x + ink.left) - 1);
+    EXPECT_LE(left, c.viewX + c.scale * (c.x + ink.left) + slack);
+    EXPECT_LE(right, c.viewX + c.scale * (c.x + ink.right) + 1);
+    EXPECT_GE(right, c.viewX + c.scale * (c.x + ink.right) - slack);
+    EXPECT_GE(bottom, c.viewY + c.scale * (c.y + ink.bottom) - 1);
+    EXPECT_LE(bottom, c.viewY + c.scale * (c.y + ink.bottom) + slack);
+    EXPECT_LE(top, c.viewY + c.scale * (c.y + ink.top) + 1);
+    EXPECT_GE(top, c.viewY + c.scale * (c.y + ink.top) - slack);
+  }
+}
+
+#endif
+
+#ifdef GLTOUR_MKTXF
+
+namespace {
+
+// `text` drawn white on black by the renderer, its origin at (x, y) and its
+// texels `scale` pixels wide; the red channel read back.
+std::vector<GLubyte> drawnRed(TxfCoreRenderer& renderer, const TxfCoreFont& font,
+                              const std::string& text, float x, float y, float scale,
+                              const TxfTextStyle& style = {}) {
+  core_context::clear(harness::colours::black);
+  renderer.draw(font, text.data(), int(text.size()), 0, 0,
+                core_context::pixelView(x, y, scale).data(), style);
+  return glyph_fidelity::readRed();
+}
+
+// How an edge is drawn: the pixels strictly between background and glyph
+// (red 16 to 239), against the pixels of the glyph's boundary (at least half
+// lit, with a 4-neighbour that is not).
+struct EdgeRamp {
+  int intermediate = 0, boundary = 0;
+  void add(const std::vector<GLubyte>& red) {
+    const int n = core_context::windowSize;
+    auto lit = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < n && y < n && red[std::size_t(y) * n + std::size_t(x)] >= 128;
+    };
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const int value = red[std::size_t(y) * n + std::size_t(x)];
+        intermediate += value >= 16 && value <= 239;
+        boundary +=
+            lit(x, y) && !(lit(x - 1, y) && lit(x + 1, y) && lit(x, y - 1) && lit(x, y + 1));
+      }
+  }
+  double ratio() const { return boundary == 0 ? 0 : double(intermediate) / boundary; }
+};
+
+} // namespace
+
+// Magnified 8 times, the 15 px distance-field glyphs follow FreeType's
+// outlines at 120 px at least as closely as the fixed-function alpha test cuts
+// them (the same font, measured here the same way), while their edges are
+// antialiased: about one pixel between background and glyph along every
+// boundary, at any magnification, where a blur would give several.
+TEST_F(TxfCore, DistanceFieldEdgesAreAntialiasedAndFollowTheOutline) {
+  using namespace glyph_fidelity;
+  const LargeGlyphs large;
+  ASSERT_TRUE(large.ok()) << fontPath;
+  const FontPtr txf = glyph_fidelity::makeFont("--distance-field", "field.txf");
+  ASSERT_TRUE(txf);
+  const double alphaTested =
+      meanFidelity(large, [&](int code) { return alphaTestedGlyph(*txf, code); });
+
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::distanceField);
+  EdgeRamp ramp;
+  const double antialiased = meanFidelity(large, [&](int code) {
+    const std::vector<GLubyte> red =
+        drawnRed(renderer, font, std::string(1, char(code)), originX, originY, magnification);
+    ramp.add(red);
+    return pixelsAtLeast(red, 128);
+  });
+  std::printf("mean intersection over union at %dx: alpha test %.4f, antialiased %.4f; "
+              "%d intermediate pixels along %d boundary pixels\n",
+              magnification, alphaTested, antialiased, ramp.intermediate, ramp.boundary);
+  EXPECT_GE(antialiased, 0.90);
+  EXPECT_GE(antialiased, alphaTested);
+  EXPECT_GE(ramp.ratio(), 0.6);
+  EXPECT_LE(ramp.ratio(), 1.5);
+
+  for (const float scale : {2.0f, 5.0f, 16.0f}) {
+    SCOPED_TRACE(scale);
+    EdgeRamp at;
+    at.add(drawnRed(renderer, font, scale > 10 ? "g" : "Rag", 20, 100, scale));
+    std::printf("at %gx: %d intermediate pixels along %d boundary pixels\n", scale, at.intermediate,
+                at.boundary);
+    EXPECT_GE(at.ratio(), 0.6);
+    EXPECT_LE(at.ratio(), 1.5);
+  }
+}
+
+#endif
+
+#ifdef GLTOUR_MKTXF
+
+namespace {
+
+// The distance (texels, positive inside) a distance-field font's texture gives
+// at texel coordinates (u, v), bilinearly as GL samples it, edges clamped.
+float fieldDistance(const TxfFont& font, float u, float v, float spread) {
+  auto texel = [&](int column, int row) {
+    column = std::clamp(column, 0, font.imageWidth - 1);
+    row = std::clamp(row, 0, font.imageHeight - 1);
+    return float(font.image[std::size_t(row) * std::size_t(font.imageWidth) + std::size_t(column)]);
+  };
+  const float x = u - 0.5f, y = v - 0.5f;
+  const int column = int(std::floor(x)), row = int(std::floor(y));
+  const float a = x - column, b = y - row;
+  const float value = (1 - b) * ((1 - a) * texel(column, row) + a * texel(column + 1, row)) +
+                      b * ((1 - a) * texel(column, row + 1) + a * texel(column + 1, row + 1));
+  return (value - 128) * spread / 128;
+}
+
+// The text's distance at a point of the layout (texels from its origin): the
+// largest over the glyph quads that hold the point, as a layer drawn over all
+// of them shows it; -spread where no quad does.
+float textDistance(const TxfFont& font, const std::vector<TxfVertex>& quads, float x, float y,
+                   float spread) {
+  float distance = -spread;
+  for (std::size_t q = 0; q < quads.size(); q += 4) {
+    const TxfVertex& lowerLeft = quads[q];
+    const TxfVertex& upperRight = quads[q + 2];
+    if (x < lowerLeft.x || x >= upperRight.x || y < lowerLeft.y || y >= upperRight.y)
+      continue;
+    distance =
+        std::max(distance, fieldDistance(font, lowerLeft.s * font.imageWidth + x - lowerLeft.x,
+                                         lowerLeft.t * font.imageHeight + y - lowerLeft.y, spread));
+  }
+  return distance;
+}
+
+} // namespace
+
+// A distance-field text magnified 3 times in each style: every pixel that lies
+// clearly inside a region of the distances (more than a pixel from its edges)
+// shows that region's colour: the glyphs green, the outline red around them,
+// the shadow blue where the moved text lies outside the outline, a glow fading
+// from the glyphs, and the background black elsewhere.
+TEST_F(TxfCore, OutlineAndShadowShowInTheirColours) {
+  const FontPtr txf = makeFont("--size 32 --distance-field", "field.txf");
+  ASSERT_TRUE(txf);
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::distanceField);
+  const std::string text = "HOg";
+  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
+  const std::vector<TxfVertex> quads = verticesOf(layout);
+  constexpr float scale = 3, originX = 60, originY = 150;
+  const Rgb green{0, 255, 0}, red{255, 0, 0}, blue{0, 0, 255};
+
+  const struct {
+    const char* name;
+    float outline, offsetX, offsetY, softness;
+    bool shadow;
+  } cases[] = {
+      {"outline", 3, 0, 0, 0, false},
+      {"drop shadow", 0, 4, -4, 0, true},
+      {"outline and drop shadow", 2, 5, -3, 0, true},
+      {"glow", 0, 0, 0, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TxfTextStyle style;
+    style.colour = {0, 1, 0, 1};
+    style.outlineWidth = c.outline;
+    style.outlineColour = {1, 0, 0, 1};
+    style.shadowOffset[0] = c.offsetX;
+    style.shadowOffset[1] = c.offsetY;
+    style.shadowSoftness = c.softness;
+    style.shadowColour = {0, 0, 1, c.shadow ? 1.0f : 0.0f};
+    core_context::clear(harness::colours::black);
+    renderer.draw(font, layout, 0, 0, core_context::pixelView(originX, originY, scale).data(),
+                  style);
+    const core_context::Picture picture = core_context::readPicture();
+
+    // Half a pixel of distance, and the half texel GL's filtering may round.
+    const float margin = 1 / scale + 0.5f;
+    int fill = 0, outline = 0, shadow = 0, glow = 0, background = 0, wrong = 0;
+    std::string where;
+    for (int py = 0; py < core_context::windowSize; ++py)
+      for (int px = 0; px < core_context::windowSize; ++px) {
+        const float x = (px + 0.5f - originX) / scale, y = (py + 0.5f - originY) / scale;
+        const float d = textDistance(*txf, quads, x, y, style.spread);
+        const float moved =
+            c.shadow ? textDistance(*txf, quads, x - c.offsetX, y - c.offsetY, style.spread)
+                     : -style.spread;
+        const Rgb got = picture.at(px, py);
+        bool ok = true;
+        if (d > margin) {
+          ok = harness::near(got, green, 24);
+          ++fill;
+        } else if (d > -c.outline + margin && d < -margin) {
+          ok = harness::near(got, red, 24);
+          ++outline;
+        } else if (d < -c.outline - margin) {
+          const float shadowEdge = -c.outline;
+          if (moved > shadowEdge + margin) {
+            ok = harness::near(got, blue, 24);
+            ++shadow;
+          } else if (c.softness > 0 && moved > shadowEdge - c.softness + margin &&
+                     moved < shadowEdge - margin) {
+            ok = got.r < 24 && got.g < 24 && got.b > 8 && got.b < 247;
+            ++glow;
+          } else if (moved < shadowEdge - c.softness - margin) {
+            ok = harness::near(got, harness::colours::black, 24);
+            ++background;
+          }
+        }
+        if (!ok && ++wrong <= 5)
+          where += " (" + std::to_string(px) + ", " + std::to_string(py) + ") " +
+                   harness::describe(got) + " at distance " + std::to_string(d) + ", moved " +
+                   std::to_string(moved) + ";";
+      }
+    EXPECT_EQ(wrong, 0) << where;
+    EXPECT_GT(fill, 1000);
+    EXPECT_GT(background, 20000);
+    EXPECT_EQ(outline > 500, c.outline > 0) << outline;
+    EXPECT_EQ(shadow > 300, c.shadow && c.softness == 0) << shadow;
+    EXPECT_EQ(glow > 500, c.softness > 0) << glow;
+  }
+}
+
+#endif
