@@ -6,6 +6,10 @@
 #pragma once
 
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
+// Xlib's macros that GoogleTest's names clash with; no test needs them.
+#undef None
+#undef Bool
 
 #include "txf_fixture.h"
 
@@ -64,6 +68,24 @@ inline void useWindow(Profile profile) {
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
   glDebugMessageCallback(collect, nullptr);
 }
+
+// While it lives, no context is current; then the one that was is again.
+class NoCurrentContext {
+public:
+  NoCurrentContext()
+      : display_(glXGetCurrentDisplay()), drawable_(glXGetCurrentDrawable()),
+        context_(glXGetCurrentContext()) {
+    glXMakeCurrent(display_, 0, nullptr);
+  }
+  ~NoCurrentContext() { glXMakeCurrent(display_, drawable_, context_); }
+  NoCurrentContext(const NoCurrentContext&) = delete;
+  NoCurrentContext& operator=(const NoCurrentContext&) = delete;
+
+private:
+  Display* display_;
+  GLXDrawable drawable_;
+  GLXContext context_;
+};
 
 // The back buffer cleared to `background` (alpha 0), drawn to and read from,
 // with a viewport of the whole window.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -428,3 +429,195 @@ TEST_F(TxfCore, OutlineAndShadowShowInTheirColours) {
 }
 
 #endif
+
+namespace {
+
+// Sixteen glyphs 'a' to 'p', 2 x 2 texels each with texels of their own, 2
+// apart: a font whose texts of a thousand glyphs fit in a small block, lines
+// 2 texels apart (ascent 2, descent 0).
+FontPtr tinyFont() {
+  FontFile file;
+  file.width = 64;
+  file.height = 4;
+  file.ascent = 2;
+  file.descent = 0;
+  file.image.assign(64 * 4, 0);
+  for (int k = 0; k < 16; ++k) {
+    file.glyphs.push_back({'a' + k, 2, 2, 0, 0, 2, 3 * k, 1});
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        file.image[std::size_t(1 + j) * 64 + std::size_t(3 * k + i)] =
+            std::uint8_t(60 + 12 * k + 40 * j + 20 * i);
+  }
+  return load(file, "tiny.txf");
+}
+
+// `lines` lines of 100 letters from the font's sixteen, different for each seed.
+std::string letters(unsigned seed, int lines) {
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    for (int i = 0; i < 100; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += char('a' + (seed >> 16) % 16);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+} // namespace
+
+// Texts drawn straight from layouts share one streaming buffer, written on
+// while earlier draws may still be queued and renewed when full; a prepared
+// text keeps vertices of its own through all that, a text prepared again with
+// a shorter text draws only that, and a moved-from text draws nothing.
+TEST_F(TxfCore, EveryTextDrawsItsOwnVertices) {
+  const FontPtr txf = tinyFont();
+  ASSERT_TRUE(txf) << txfLoadFailure;
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::coverage);
+  core_context::clear(harness::colours::black);
+  const core_context::Matrix view = core_context::pixelView();
+  ExpectedPicture expected;
+  auto layOut = [&](const std::string& text) {
+    return layOutTxfText(txf.get(), text.data(), int(text.size()));
+  };
+
+  const TxfLayout kept = layOut(letters(1, 10));
+  TxfCoreText prepared;
+  renderer.prepare(prepared, font, kept);
+  // Six texts of 1000 quads each: more than the stream's first storage.
+  for (int k = 0; k < 6; ++k) {
+    const TxfLayout streamed = layOut(letters(100 + k, 10));
+    const int x = 200 * (k % 2), y = 30 + 60 * (k / 2);
+    renderer.draw(font, streamed, float(x), float(y), view.data());
+    expected.add(*txf, streamed, x, y);
+  }
+  renderer.draw(prepared, 0, 210, view.data());
+  expected.add(*txf, kept, 0, 210);
+
+  TxfCoreText again;
+  renderer.prepare(again, font, kept);
+  const TxfLayout shorter = layOut(letters(7, 3));
+  renderer.prepare(again, font, shorter);
+  renderer.draw(again, 200, 210, view.data());
+  expected.add(*txf, shorter, 200, 210);
+
+  TxfCoreText moved = std::move(prepared);
+  renderer.draw(moved, 0, 270, view.data());
+  expected.add(*txf, kept, 0, 270);
+  renderer.draw(prepared, 200, 270, view.data()); // moved from: nothing
+
+  std::string where;
+  EXPECT_EQ(expected.differences(core_context::readPicture(), 1, where), 0) << where;
+  EXPECT_EQ(again.quadCount(), 300u);
+  EXPECT_EQ(prepared.quadCount(), 0u);
+}
+
+// Making a font's texture works whatever pixel-store state and bindings the
+// program has, and puts them all back: an image of odd width arrives texel
+// for texel, from one byte a texel or from luminance-alpha pairs.
+TEST_F(TxfCore, FontTextureIsTheImageWhateverTheUnpackState) {
+  core_context::useWindow(Profile::core);
+  for (const bool pairs : {false, true}) {
+    SCOPED_TRACE(pairs ? "pairs" : "bytes");
+    const LuminanceAlphaGuard guard;
+    txfLuminanceAlpha = pairs;
+    FontFile file = fontWith({{'A', 13, 7, 0, 0, 14, 0, 0}}, 13, 7);
+    for (int i = 0; i < 13 * 7; ++i)
+      file.image.push_back(std::uint8_t(3 * i + 1));
+    const FontPtr txf = load(file);
+    ASSERT_TRUE(txf) << txfLoadFailure;
+
+    GLuint theirs[2] = {};
+    glGenTextures(1, &theirs[0]);
+    glGenBuffers(1, &theirs[1]);
+    glBindTexture(GL_TEXTURE_2D, theirs[0]);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, theirs[1]);
+    glBufferData(GL_PIXEL_UNPACK_BUFFER, 4096, nullptr, GL_STREAM_DRAW);
+    const struct {
+      GLenum name;
+      GLint value;
+    } store[] = {{GL_UNPACK_ALIGNMENT, 8},
+                 {GL_UNPACK_ROW_LENGTH, 50},
+                 {GL_UNPACK_SKIP_ROWS, 2},
+                 {GL_UNPACK_SKIP_PIXELS, 3}};
+    for (const auto& s : store)
+      glPixelStorei(s.name, s.value);
+    const TxfCoreFont font(*txf, TxfFontKind::coverage);
+    ASSERT_EQ(font.failure(), nullptr) << font.failure();
+
+    for (const auto& s : store) {
+      GLint now = -1;
+      glGetIntegerv(s.name, &now);
+      EXPECT_EQ(now, s.value) << std::hex << s.name;
+      glPixelStorei(s.name, s.name == GL_UNPACK_ALIGNMENT ? 4 : 0);
+    }
+    GLint texture = 0, buffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &buffer);
+    EXPECT_EQ(GLuint(texture), theirs[0]);
+    EXPECT_EQ(GLuint(buffer), theirs[1]);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+
+    glBindTexture(GL_TEXTURE_2D, font.texture());
+    std::vector<GLubyte> texels(13 * 7 + 8, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    texels.resize(13 * 7);
+    EXPECT_EQ(texels, std::vector<GLubyte>(file.image.begin(), file.image.end()));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &theirs[0]);
+    glDeleteBuffers(1, &theirs[1]);
+  }
+}
+
+// What cannot be drawn draws nothing and raises no GL error: a renderer and a
+// font made with no context current say so, a font without an image says so,
+// and a layout of another font, or an empty text, leaves the picture as it was.
+TEST_F(TxfCore, WhatCannotBeDrawnSaysWhyAndDrawsNothing) {
+  core_context::useWindow(Profile::core);
+  FontFile file = fontWith({{'A', 4, 4, 0, 0, 5, 0, 0}}, 8, 8);
+  file.image.assign(64, 255);
+  const FontPtr txf = load(file);
+  file.format = 7; // an unknown image format: no image
+  file.image.clear();
+  const FontPtr imageless = load(file, "imageless.txf");
+  ASSERT_TRUE(txf && imageless) << txfLoadFailure;
+
+  {
+    std::optional<core_context::NoCurrentContext> none(std::in_place);
+    const TxfCoreRenderer renderer;
+    const TxfCoreFont font(*txf, TxfFontKind::coverage);
+    none.reset();
+    EXPECT_STREQ(renderer.failure(), "no OpenGL context is current.");
+    EXPECT_STREQ(font.failure(), "no OpenGL context is current.");
+    EXPECT_EQ(font.texture(), 0u);
+  }
+
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::coverage);
+  const TxfCoreFont noImage(*imageless, TxfFontKind::coverage);
+  EXPECT_STREQ(noImage.failure(), "the font has no image.");
+  EXPECT_EQ(noImage.texture(), 0u);
+
+  core_context::clear(harness::colours::black);
+  const core_context::Matrix view = core_context::pixelView(10, 10, 4);
+  const TxfLayout other = layOutTxfText(imageless.get(), "AAA", 3);
+  renderer.draw(font, other, 0, 0, view.data());
+  renderer.draw(noImage, other, 0, 0, view.data());
+  renderer.draw(noImage, "AAA", 3, 0, 0, view.data());
+  renderer.draw(font, "", 0, 0, 0, view.data());
+  TxfCoreText text;
+  renderer.prepare(text, font, other);
+  EXPECT_EQ(text.quadCount(), 0u);
+  renderer.draw(text, 0, 0, view.data());
+  const core_context::Picture picture = core_context::readPicture();
+  EXPECT_EQ(std::count(picture.rgba.begin(), picture.rgba.end(), GLubyte(0)),
+            std::ptrdiff_t(3 * picture.rgba.size() / 4));
+
+  // The same font's layout does draw.
+  renderer.draw(font, "AAA", 3, 0, 0, view.data());
+  EXPECT_EQ(core_context::readPicture().at(12, 12), harness::colours::white);
+}
