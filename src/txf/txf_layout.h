@@ -57,8 +57,8 @@ enum class TxfAlign {
 };
 
 struct TxfLayoutOptions {
-  // Lines are wrapped to at most this many texels of advance; 0 or less, or
-  // not a number: no wrapping, lines end only at line breaks.
+  // Lines are wrapped to at most this many texels of advance; 0 or less,
+  // infinite or not a number: no wrapping, lines end only at line breaks.
   GLfloat maxWidth = 0;
   TxfAlign align = TxfAlign::left;
   // Line height as a factor of the font's ascent + descent. Those two are the
