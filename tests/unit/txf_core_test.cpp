@@ -119,7 +119,7 @@ TEST_F(TxfCore, TextLiesWhereTheLayoutSaysTexelForTexel) {
   options.maxWidth = 300;
   options.align = TxfAlign::centre;
   const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()), options);
-  ASSERT_GE(layout.lines().size(), 2u);
+  ASSERT_GE(layout.lines().size(), 3u);
   const std::string line = "One line, drawn from its bytes";
   const TxfLayout oneLine = layOutTxfText(txf.get(), line.data(), int(line.size()));
 
