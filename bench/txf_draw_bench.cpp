@@ -5,7 +5,10 @@
 // not filling pixels. Every page ends with glFinish, so the renderer's work is
 // part of the time. Reports glyphs per second, and after the run each of this
 // library's calls as a ratio to the faster peer.
+#include <epoxy/gl.h> // before any other GL header: the core-profile renderer's context
+
 #include "txf/txf.h"
+#include "txf/txf_core.h"
 #include "xharness/harness.h"
 
 #include <FTGL/ftgl.h>
@@ -189,6 +192,116 @@ void ftglTextureFont(benchmark::State& state) {
   });
 }
 
+// The core-profile renderer, in a second window whose context is GL 3.3 core,
+// the same size: the page font as a coverage texture, the page's lines laid
+// out, and each line also prepared as a text kept on the GPU. Each line is
+// drawn at the position the fixed-function calls draw it at, under one matrix:
+// the window in pixels, scaled to the page's size.
+struct CorePage {
+  int window = 0, fixedWindow = 0;
+  std::unique_ptr<TxfCoreRenderer> renderer;
+  std::unique_ptr<TxfCoreFont> font;
+  std::vector<TxfLayout> layouts;
+  std::vector<TxfCoreText> texts;
+  TxfCoreText wholePage; // the 200 lines as one text
+  float matrix[16] = {};
+  std::string failure;
+};
+
+CorePage& corePage() {
+  static CorePage* made = [] {
+    auto* c = new CorePage;
+    Fonts& f = fonts();
+    if (!f.failure.empty()) {
+      c->failure = f.failure;
+      return c;
+    }
+    c->fixedWindow = glutGetWindow();
+    glutInitContextVersion(3, 3);
+    glutInitContextProfile(GLUT_CORE_PROFILE);
+    glutInitWindowSize(windowSize, windowSize);
+    c->window = glutCreateWindow("txf_draw_bench core");
+    glViewport(0, 0, windowSize, windowSize);
+    c->renderer = std::make_unique<TxfCoreRenderer>();
+    c->font = std::make_unique<TxfCoreFont>(*f.txf, TxfFontKind::coverage);
+    if (const char* failure = c->renderer->failure() ? c->renderer->failure() : c->font->failure())
+      c->failure = failure;
+    std::string all;
+    for (const std::string& text : page()) {
+      c->layouts.push_back(layOutTxfText(f.txf, text.data(), lineLength));
+      c->texts.emplace_back();
+      c->renderer->prepare(c->texts.back(), *c->font, c->layouts.back());
+      all += text + '\n';
+    }
+    // The lines as far apart as above, from the top one down.
+    TxfLayoutOptions options;
+    options.lineSpacing = lineSpacing / scale / float(f.txf->ascent + f.txf->descent);
+    c->renderer->prepare(c->wholePage, *c->font,
+                         layOutTxfText(f.txf, all.data(), int(all.size()), options));
+    c->matrix[0] = c->matrix[5] = 2 * scale / windowSize;
+    c->matrix[10] = -1;
+    c->matrix[12] = c->matrix[13] = -1;
+    c->matrix[15] = 1;
+    glutSetWindow(c->fixedWindow);
+    return c;
+  }();
+  return *made;
+}
+
+// Runs `drawPage` as run() does, in the core-profile window, and makes the
+// fixed-function window current again afterwards.
+template <typename DrawPage>
+void runCore(benchmark::State& state, DrawPage drawPage) {
+  CorePage& c = corePage();
+  if (!c.failure.empty()) {
+    state.SkipWithError(c.failure.c_str());
+    return;
+  }
+  glutSetWindow(c.window);
+  const TxfTextStyle style; // white, as the page is drawn above
+  auto drawLines = [&](auto drawLine) {
+    for (int line = 0; line < lines; ++line)
+      drawLine(line, 4 / scale, (4 + line * lineSpacing) / scale, style);
+  };
+  drawPage(c, drawLines, style);
+  glFinish();
+  for (auto _ : state) {
+    drawPage(c, drawLines, style);
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * glyphsPerPage);
+  glutSetWindow(c.fixedWindow);
+}
+
+void corePrepared(benchmark::State& state) {
+  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
+    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
+      c.renderer->draw(c.texts[std::size_t(line)], x, y, c.matrix, style);
+    });
+  });
+}
+void corePreparedPage(benchmark::State& state) {
+  runCore(state, [](CorePage& c, auto, const TxfTextStyle& style) {
+    c.renderer->draw(c.wholePage, 4 / scale, (4 + (lines - 1) * lineSpacing) / scale, c.matrix,
+                     style);
+  });
+}
+void coreLayouts(benchmark::State& state) {
+  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
+    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
+      c.renderer->draw(*c.font, c.layouts[std::size_t(line)], x, y, c.matrix, style);
+    });
+  });
+}
+void coreUtf8Text(benchmark::State& state) {
+  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
+    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
+      c.renderer->draw(*c.font, page()[std::size_t(line)].data(), lineLength, x, y, c.matrix,
+                       style);
+    });
+  });
+}
+
 // Prints, after the usual table, each of this library's calls as a ratio of
 // glyphs per second to the faster of the two peers (medians when repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -236,6 +349,14 @@ BENCHMARK(ftglTextureFont)
     ->Name("FTGL FTTextureFont")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(corePrepared)->Name("core: prepared lines")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(corePreparedPage)
+    ->Name("core: prepared page")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(coreLayouts)->Name("core: layouts")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(coreUtf8Text)->Name("core: UTF-8 text")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

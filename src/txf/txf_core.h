@@ -159,15 +159,16 @@ private:
   std::size_t capacity_ = 0; // quads the buffer's storage holds
 };
 
-// Draws TXF text in one context: owns a small GLSL 330 program for each kind
-// of font, a vertex array object and buffer for the texts it draws straight
+// Draws TXF text in one context: owns small GLSL 330 programs (for each kind
+// of font, one for the glyphs alone and one for text with a shadow or an
+// outline), a vertex array object and buffer for the texts it draws straight
 // from a layout, and the index buffer every text shares (two triangles a
 // quad, 4q + {0, 1, 2} and 4q + {0, 2, 3}).
 class TxfCoreRenderer {
 public:
   // Compiles and links the programs and makes the buffers; needs a current
-  // context of GL 3.3 or later (core or compatibility profile). Cost: two
-  // small programs compiled, which drivers may finish at the first draw.
+  // context of GL 3.3 or later (core or compatibility profile). Cost: four
+  // small programs compiled, which drivers may finish at their first draw.
   TxfCoreRenderer();
   ~TxfCoreRenderer(); // deletes the programs, vertex array and buffers
   TxfCoreRenderer(const TxfCoreRenderer&) = delete;

@@ -16,23 +16,34 @@ namespace {
 // At most three layers a text: shadow, outline, glyphs.
 constexpr int maxLayers = 3;
 
-// Vertex positions come from the layout in texels and are moved, per layer,
-// by the origin and the layer's offset (the shadow's) before the matrix. The
-// instance is the layer: instances are drawn in order, so each layer covers
-// the whole text before the next one starts.
+// Two variants of each shader: for text drawn as one layer (the glyphs alone),
+// and for text with a shadow or an outline, drawn as instances of one draw,
+// one a layer. Instances are drawn in order, so each layer covers the whole
+// text before the next one starts. The one-layer variant indexes nothing by
+// instance or varying: llvmpipe draws it about twice as fast.
+//
+// Vertex positions come from the layout in texels and are moved by the origin,
+// and per layer by its offset (the shadow's), before the matrix.
 constexpr const char* vertexShader = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoord;
 uniform mat4 matrix;
 uniform vec2 origin;
-uniform vec2 offsets[3];
 out vec2 atlasCoord;
+#if LAYERS
+uniform vec2 offsets[3];
 flat out int layer;
+#endif
 
 void main() {
-  layer = gl_InstanceID;
   atlasCoord = texCoord;
-  gl_Position = matrix * vec4(origin + offsets[gl_InstanceID] + position, 0.0, 1.0);
+#if LAYERS
+  layer = gl_InstanceID;
+  vec2 offset = offsets[gl_InstanceID];
+#else
+  vec2 offset = vec2(0.0);
+#endif
+  gl_Position = matrix * vec4(origin + offset + position, 0.0, 1.0);
 }
 )";
 
@@ -50,8 +61,12 @@ uniform vec4 colours[3];
 uniform vec2 edges[3];
 uniform float spread;
 in vec2 atlasCoord;
-flat in int layer;
 out vec4 fragColour;
+#if LAYERS
+flat in int layer;
+#else
+const int layer = 0;
+#endif
 
 void main() {
   float texel = texture(atlas, atlasCoord).a;
@@ -288,31 +303,33 @@ bool changed(float (&last)[N], const float* now) {
 struct TxfCoreRenderer::State {
   const char* failure = nullptr;
   char log[1024] = {};
-  Program coverage, distanceField;
+  Program programs[2][2]; // [distance field][layered]
   GLuint indices = 0;
   std::size_t indexQuads = 0; // quads the index buffer covers
   TxfCoreText stream;         // where texts drawn straight from a layout go
   std::size_t streamUsed = 0; // its quads written since its storage was last replaced
 
-  Program& program(TxfFontKind kind) {
-    return kind == TxfFontKind::coverage ? coverage : distanceField;
+  Program& program(TxfFontKind kind, bool layered) {
+    return programs[kind == TxfFontKind::distanceField][layered];
   }
-  bool compile(Program& program, bool distanceField);
+  bool compile(Program& program, bool distanceField, bool layered);
   bool ensureIndices(std::size_t quads);
   void makeArrays(TxfCoreText& text);
   void submit(const TxfCoreText& text, GLint firstVertex, float x, float y, const float matrix[16],
               const TxfTextStyle& style);
 };
 
-bool TxfCoreRenderer::State::compile(Program& target, bool field) {
+bool TxfCoreRenderer::State::compile(Program& target, bool field, bool layered) {
   const char* version = "#version 330 core\n";
   const char* kind = field ? "#define DISTANCE_FIELD 1\n" : "#define DISTANCE_FIELD 0\n";
+  const char* layers = layered ? "#define LAYERS 1\n" : "#define LAYERS 0\n";
   GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-  const char* sources[2][3] = {{version, kind, vertexShader}, {version, kind, fragmentShader}};
+  const char* sources[2][4] = {{version, kind, layers, vertexShader},
+                               {version, kind, layers, fragmentShader}};
   target.name = glCreateProgram();
   bool ok = true;
   for (int i = 0; i < 2 && ok; ++i) {
-    glShaderSource(shaders[i], 3, sources[i], nullptr);
+    glShaderSource(shaders[i], 4, sources[i], nullptr);
     glCompileShader(shaders[i]);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
@@ -390,10 +407,13 @@ TxfCoreRenderer::TxfCoreRenderer() : state_(std::make_unique<State>()) {
   s.failure = contextFailure();
   if (s.failure)
     return;
-  if (!s.compile(s.coverage, false) || !s.compile(s.distanceField, true)) {
-    s.failure = s.log;
-    return;
-  }
+  for (const bool field : {false, true})
+    for (const bool layered : {false, true})
+      if (!s.compile(s.program(field ? TxfFontKind::distanceField : TxfFontKind::coverage, layered),
+                     field, layered)) {
+        s.failure = s.log;
+        return;
+      }
   // Leaves the GL_ARRAY_BUFFER and vertex array bindings as they were.
   const SavedInteger arrayBuffer(GL_ARRAY_BUFFER_BINDING, bindBuffer, GL_ARRAY_BUFFER);
   GLint vertexArray = 0;
@@ -406,9 +426,10 @@ TxfCoreRenderer::TxfCoreRenderer() : state_(std::make_unique<State>()) {
 
 TxfCoreRenderer::~TxfCoreRenderer() {
   State& s = *state_;
-  for (const Program* program : {&s.coverage, &s.distanceField})
-    if (program->name)
-      glDeleteProgram(program->name);
+  for (const auto& byKind : s.programs)
+    for (const Program& program : byKind)
+      if (program.name)
+        glDeleteProgram(program.name);
   if (s.indices)
     glDeleteBuffers(1, &s.indices);
 }
@@ -499,8 +520,8 @@ void TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length
 void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
                                     const float matrix[16], const TxfTextStyle& style) {
   const TxfFontKind kind = text.font_->kind();
-  Program& program = this->program(kind);
   const Layers layers = layersOf(style, kind);
+  Program& program = this->program(kind, layers.count > 1);
   const float origin[2] = {x, y};
 
   glUseProgram(program.name);
