@@ -23,7 +23,7 @@ std::string directoryWithout(const std::string& test, const std::string& missing
                              bool asDirectory) {
   const std::string directory = makeTestDirectory("fonts/working-directory/" + test);
   for (const auto& entry : fs::directory_iterator(GLTOUR_FONT_DIR))
-    if (entry.is_regular_file() && entry.path().filename() != missing)
+    if (entry.path().extension() == ".txf" && entry.path().filename() != missing)
       fs::copy_file(entry.path(), fs::path(directory) / entry.path().filename());
   if (asDirectory)
     fs::create_directory(directory + "/" + missing);
