@@ -6,14 +6,15 @@
 
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent) {
-  int total = 0;
-  txf_detail::walkUtf8(font, text, length, [&](int, int, int, const TxfGlyphQuad* quad) {
-    if (quad)
-      total = txf_detail::widthAfter(total, *quad);
-  });
-  *width = total;
-  *ascent = font->ascent;
-  *descent = font->descent;
+  if (width) {
+    int total = 0;
+    txf_detail::walkUtf8(font, text, length, [&](int, int, int, const TxfGlyphQuad* quad) {
+      if (quad)
+        total = txf_detail::widthAfter(total, *quad);
+    });
+    *width = total;
+  }
+  txf_detail::storeVerticalMetrics(*font, ascent, descent);
 }
 
 void drawTxfUtf8Text(const TxfFont* font, const char* text, int length) {
