@@ -496,11 +496,12 @@ int txfLayoutOffsetAt(const TxfLayout& layout, GLfloat x, GLfloat y) {
   int nearest = line.textEnd;
   GLfloat distance =
       wrapped ? std::numeric_limits<GLfloat>::infinity() : std::abs(x - lineEndX(layout, line));
-  const auto first = layout.glyphs().begin() + line.firstGlyph;
-  for (auto g = first + line.glyphCount; g-- != first;) {
-    const GLfloat d = std::abs(x - g->x);
+  // From the last caret back, so that of two as near the earlier one wins.
+  for (int i = line.firstGlyph + line.glyphCount; i-- > line.firstGlyph;) {
+    const TxfLayoutGlyph& g = layout.glyphs()[static_cast<std::size_t>(i)];
+    const GLfloat d = std::abs(x - g.x);
     if (d <= distance || (wrapped && nearest == line.textEnd)) {
-      nearest = g->offset;
+      nearest = g.offset;
       distance = d;
     }
   }

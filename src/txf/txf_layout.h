@@ -145,16 +145,21 @@ class TxfLayout;
 //    wider than the box starts at its left edge.
 //  - Line height: (ascent + descent) x lineSpacing, and line k's baseline at
 //    -k x line height rounded to the nearest whole texel.
-// A length of 0 or less lays out no code, as one empty line. A null font gives
-// an empty layout (no lines), as does a text whose tables cannot be allocated.
+// A length of 0 or less (or a null text) lays out no code, as one empty line.
+// A null font gives an empty layout (no lines), as does a text whose tables
+// cannot be allocated. Should ICU be unable to make its iterators (its data
+// missing), lines wrap after white space and between any two codes instead.
 //
-// Costs one pass over the text: the decoding and one glyph lookup a code, and
-// the writing of one TxfLayoutGlyph (32 bytes) a code and four vertices a
-// drawn glyph, into tables reserved once from the length (so up to 96 bytes a
-// byte of text, exact for ASCII). Wrapping adds ICU's line break iteration
-// over the text (its iterator is made once per thread and reused), moves
-// the glyphs of each wrapped word once, and asks ICU's grapheme cluster rules
-// only where a word is longer than the width.
+// Costs one pass over the text: the decoding and one glyph lookup a code, one
+// TxfLayoutGlyph (32 bytes) written a code, and a last pass that aligns the
+// lines and writes four vertices (64 bytes) a drawn glyph. The glyph table is
+// reserved once from the length (32 bytes a byte of text, exact for ASCII),
+// the vertices once they are counted. Wrapping adds ICU's line break iteration
+// over the text (its iterator is made on a thread's first wrapped layout and
+// reused), moves the glyphs of each wrapped word once, and asks ICU's grapheme
+// cluster rules only where a word is longer than the width. Layouts may be
+// made on several threads at once: each thread has its own iterators, and a
+// font is only read.
 TxfLayout layOutTxfText(const TxfFont* font, const char* utf8, int length,
                         const TxfLayoutOptions& options = {});
 

@@ -274,6 +274,11 @@ TEST(TxfLayoutWrapping, BreaksWhereUnicodeAllowsAndWordsWhereTheyMust) {
        50,
        {"ab ", "abcde", "fgh"},
        {20, 50, 30}},
+      {"an overlong word after a line feed",
+       "ab\nabcdefgh",
+       50,
+       {"ab", "abcde", "fgh"},
+       {20, 50, 30}},
       {"a grapheme cluster stays whole", "abc" + e + "f", 40, {"abc", e + "f"}, {30, 30}},
       {"a glyph wider than the width", "ab", 5, {"a", "b"}, {10, 10}},
       {"line feeds still break",
@@ -282,6 +287,12 @@ TEST(TxfLayoutWrapping, BreaksWhereUnicodeAllowsAndWordsWhereTheyMust) {
        {"aaa ", "bbb", "ccc ", "ddd"},
        {30, 30, 30, 30}},
       {"after a tab", "aaaa bb\tc", 50, {"aaaa ", "bb\t", "c"}, {40, 20, 10}},
+      // No break before ')', so the wrap comes before the tab; ')' is drawn as '?'.
+      {"a tab moved to the next line finds its stop anew",
+       "aaaaaaaaa \t)",
+       95,
+       {"aaaaaaaaa ", "\t)"},
+       {90, 90}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
