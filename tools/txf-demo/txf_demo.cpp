@@ -7,11 +7,11 @@
 // mouse wheel or the + and - keys, stays sharp at every size; o and s switch
 // its outline and its drop shadow. Below it, a paragraph in a coverage font
 // (default text.txf) at one texel a pixel, wrapped to the window's width.
-// Fonts are found as gltour's examples find them (the working directory, then
-// GLTOUR_FONT_PATH). Every change prints a line; ESC or q ends the program.
+// A font name is opened as it is given, in the working directory unless it is
+// a path (build/fonts holds the built ones). Every change prints a line; ESC
+// or q ends the program.
 #include <epoxy/gl.h>
 
-#include "common/font_path.h"
 #include "txf/txf_core.h"
 
 #include <GL/freeglut.h>
@@ -169,8 +169,7 @@ void mouse(int button, int state, int, int) {
 }
 
 FontPtr readFont(const std::string& name) {
-  const std::string path = findFontFile(name.c_str());
-  FontPtr font(readTxfFile(path.c_str()));
+  FontPtr font(readTxfFile(name.c_str()));
   if (!font)
     std::fprintf(stderr, "txf-demo: %s: %s\n", name.c_str(), txfLoadFailure);
   return font;
