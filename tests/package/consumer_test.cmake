@@ -1,7 +1,8 @@
-# Installs the build into a scratch prefix, then builds the consumer program
-# against it twice, through find_package and through pkg-config, and runs both.
-# Each must print a measured line and the line count of its wrapped layout,
-# and both the same.
+# Installs the build into a scratch prefix, then builds the consumer programs
+# against it twice, through find_package and through pkg-config, and runs them.
+# Each measuring program must print a measured line and the line count of its
+# wrapped layout, and both the same; each core-profile program that it has no
+# context to draw in.
 #
 # Variables: BUILD_DIR (the build to install), CONSUMER_DIR, WORK_DIR (wiped
 # first), CXX (the compiler), PKG_CONFIG, LIBDIR (the install libdir).
@@ -54,4 +55,21 @@ check_measured(pkg-config)
 
 if(NOT output STREQUAL through_cmake)
   message(FATAL_ERROR "find_package build: ${through_cmake}pkg-config build: ${output}")
+endif()
+
+# The core-profile renderer, both ways, run with no display: it links, and it
+# says that there is no context to draw in.
+set(core_line "^core-profile renderer without a context: no OpenGL context is current.\n$")
+unset(ENV{DISPLAY})
+run(${WORK_DIR}/cmake-build/core_renderer)
+if(NOT output MATCHES "${core_line}")
+  message(FATAL_ERROR "the core-profile consumer built through find_package printed: ${output}")
+endif()
+run(${PKG_CONFIG} --cflags --libs gltour-txf-core)
+separate_arguments(flags UNIX_COMMAND "${output}")
+run(${CXX} -Wall -Wextra -Werror ${CONSUMER_DIR}/core_renderer.cpp ${flags}
+    -o ${WORK_DIR}/core_renderer)
+run(${WORK_DIR}/core_renderer)
+if(NOT output MATCHES "${core_line}")
+  message(FATAL_ERROR "the core-profile consumer built through pkg-config printed: ${output}")
 endif()
