@@ -124,7 +124,20 @@ Fonts& fonts() {
   return *loaded;
 }
 
-// Runs `drawPage` once a timed iteration, then glFinish; counts glyphs.
+// Runs `drawPage` once a timed iteration, then glFinish, after one page
+// untimed (FTGL makes its glyph textures on first use); counts glyphs.
+template <typename DrawPage>
+void timePages(benchmark::State& state, DrawPage drawPage) {
+  drawPage();
+  glFinish();
+  for (auto _ : state) {
+    drawPage();
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * glyphsPerPage);
+}
+
+// Times `drawPage(fonts)` in the fixed-function window.
 template <typename DrawPage>
 void run(benchmark::State& state, DrawPage drawPage) {
   Fonts& f = fonts();
@@ -132,13 +145,7 @@ void run(benchmark::State& state, DrawPage drawPage) {
     state.SkipWithError(f.failure.c_str());
     return;
   }
-  drawPage(f); // warm up: FTGL makes its glyph textures on first use
-  glFinish();
-  for (auto _ : state) {
-    drawPage(f);
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * glyphsPerPage);
+  timePages(state, [&] { drawPage(f); });
 }
 
 // Ours: each line from its own origin, scaled to the page's size;
@@ -326,8 +333,8 @@ CorePage& corePage() {
   return *made;
 }
 
-// Runs `drawPage` as run() does, in the core-profile window, and makes the
-// fixed-function window current again afterwards.
+// Times `drawPage(page)` as run() does, in the core-profile window, and makes
+// the fixed-function window current again afterwards.
 template <typename DrawPage>
 void runCore(benchmark::State& state, DrawPage drawPage) {
   CorePage& c = corePage();
@@ -336,47 +343,41 @@ void runCore(benchmark::State& state, DrawPage drawPage) {
     return;
   }
   glutSetWindow(c.window);
-  const TxfTextStyle style; // white, as the page is drawn above
-  auto drawLines = [&](auto drawLine) {
-    for (int line = 0; line < lines; ++line)
-      drawLine(line, 4 / scale, (4 + line * lineSpacing) / scale, style);
-  };
-  drawPage(c, drawLines, style);
-  glFinish();
-  for (auto _ : state) {
-    drawPage(c, drawLines, style);
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * glyphsPerPage);
+  timePages(state, [&] { drawPage(c); });
   glutSetWindow(c.fixedWindow);
 }
 
+// Where line `line` is drawn, in texels before the matrix's scale: where the
+// fixed-function calls draw it.
+float lineX() {
+  return 4 / scale;
+}
+float lineY(int line) {
+  return (4 + line * lineSpacing) / scale;
+}
+
+// The page white, as above, in each of the renderer's ways.
 void corePrepared(benchmark::State& state) {
-  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
-    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
-      c.renderer->draw(c.texts[std::size_t(line)], x, y, c.matrix, style);
-    });
+  runCore(state, [](CorePage& c) {
+    for (int line = 0; line < lines; ++line)
+      c.renderer->draw(c.texts[std::size_t(line)], lineX(), lineY(line), c.matrix);
   });
 }
 void corePreparedPage(benchmark::State& state) {
-  runCore(state, [](CorePage& c, auto, const TxfTextStyle& style) {
-    c.renderer->draw(c.wholePage, 4 / scale, (4 + (lines - 1) * lineSpacing) / scale, c.matrix,
-                     style);
-  });
+  runCore(state,
+          [](CorePage& c) { c.renderer->draw(c.wholePage, lineX(), lineY(lines - 1), c.matrix); });
 }
 void coreLayouts(benchmark::State& state) {
-  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
-    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
-      c.renderer->draw(*c.font, c.layouts[std::size_t(line)], x, y, c.matrix, style);
-    });
+  runCore(state, [](CorePage& c) {
+    for (int line = 0; line < lines; ++line)
+      c.renderer->draw(*c.font, c.layouts[std::size_t(line)], lineX(), lineY(line), c.matrix);
   });
 }
 void coreUtf8Text(benchmark::State& state) {
-  runCore(state, [](CorePage& c, auto drawLines, const TxfTextStyle&) {
-    drawLines([&](int line, float x, float y, const TxfTextStyle& style) {
-      c.renderer->draw(*c.font, page()[std::size_t(line)].data(), lineLength, x, y, c.matrix,
-                       style);
-    });
+  runCore(state, [](CorePage& c) {
+    for (int line = 0; line < lines; ++line)
+      c.renderer->draw(*c.font, page()[std::size_t(line)].data(), lineLength, lineX(), lineY(line),
+                       c.matrix);
   });
 }
 
