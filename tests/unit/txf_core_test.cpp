@@ -171,6 +171,45 @@ TEST_F(TxfCore, TextLiesWhereTheLayoutSaysTexelForTexel) {
   EXPECT_GT(expected.inked(), 1000);
 }
 
+// A coverage font's shadow is its glyphs again, moved by the offset, in the
+// shadow's colour, under the glyphs: in white text over a red shadow, green
+// shows the glyphs alone and red the glyphs over the moved glyphs.
+TEST_F(TxfCore, CoverageShadowLiesUnderTheGlyphsMovedByItsOffset) {
+  const FontPtr txf = makeFont("--size 20", "coverage.txf");
+  ASSERT_TRUE(txf);
+  const std::string text = "Shadowed, 3 right and 2 down";
+  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf, TxfFontKind::coverage);
+  TxfTextStyle style;
+  style.shadowOffset[0] = 3;
+  style.shadowOffset[1] = -2;
+  style.shadowSoftness = 4; // a coverage font has no distances to soften
+  style.shadowColour = {1, 0, 0, 1};
+  core_context::clear(harness::colours::black);
+  renderer.draw(font, layout, 20, 200, core_context::pixelView().data(), style);
+  const core_context::Picture picture = core_context::readPicture();
+
+  ExpectedPicture glyphs, shadow;
+  glyphs.add(*txf, layout, 20, 200);
+  shadow.add(*txf, layout, 23, 198);
+  int wrong = 0;
+  std::string where;
+  for (int y = 0; y < core_context::windowSize; ++y)
+    for (int x = 0; x < core_context::windowSize; ++x) {
+      const std::size_t i = std::size_t(y) * core_context::windowSize + std::size_t(x);
+      const float a = glyphs.red[i], s = shadow.red[i];
+      const Rgb want{int(std::lround(255 * (a + s * (1 - a)))), int(std::lround(255 * a)),
+                     int(std::lround(255 * a))};
+      if (!harness::near(picture.at(x, y), want, 1) && ++wrong <= 5)
+        where += " (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                 harness::describe(picture.at(x, y)) + " for " + harness::describe(want);
+    }
+  EXPECT_EQ(wrong, 0) << where;
+  EXPECT_GT(shadow.inked(), 500);
+}
+
 // The matrix and the position: the ink lands where the layout's ink box,
 // scaled and moved, says, for a text drawn at a fractional scale.
 TEST_F(TxfCore, MatrixAndPositionPlaceTheInk) {
@@ -517,7 +556,8 @@ TEST_F(TxfCore, EveryTextDrawsItsOwnVertices) {
 
 // Making a font's texture works whatever pixel-store state and bindings the
 // program has, and puts them all back: an image of odd width arrives texel
-// for texel, from one byte a texel or from luminance-alpha pairs.
+// for texel, from one byte a texel or from luminance-alpha pairs; and its
+// mipmaps, when asked for, are made from it.
 TEST_F(TxfCore, FontTextureIsTheImageWhateverTheUnpackState) {
   core_context::useWindow(Profile::core);
   for (const bool pairs : {false, true}) {
@@ -571,6 +611,28 @@ TEST_F(TxfCore, FontTextureIsTheImageWhateverTheUnpackState) {
     glDeleteTextures(1, &theirs[0]);
     glDeleteBuffers(1, &theirs[1]);
   }
+
+  // Asked for, the mipmap chain is made from the image: level 1 of a 16 x 8
+  // image holds the means of its 2 x 2 blocks.
+  FontFile file = fontWith({{'A', 16, 8, 0, 0, 17, 0, 0}}, 16, 8);
+  for (int i = 0; i < 16 * 8; ++i)
+    file.image.push_back(std::uint8_t((i * 37) % 256));
+  const FontPtr txf = load(file);
+  ASSERT_TRUE(txf) << txfLoadFailure;
+  const TxfCoreFont font(*txf, TxfFontKind::coverage, true);
+  glBindTexture(GL_TEXTURE_2D, font.texture());
+  std::vector<GLubyte> level(8 * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 1, GL_RED, GL_UNSIGNED_BYTE, level.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      auto at = [&](int column, int row) { return file.image[std::size_t(row * 16 + column)]; };
+      const double mean = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                           at(2 * x + 1, 2 * y + 1)) /
+                          4.0;
+      EXPECT_NEAR(level[std::size_t(y * 8 + x)], mean, 1) << x << ", " << y;
+    }
 }
 
 // What cannot be drawn draws nothing and raises no GL error: a renderer and a
