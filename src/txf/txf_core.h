@@ -94,9 +94,11 @@ enum class TxfFontKind {
 };
 
 // A font's glyph image as a one-channel GL_R8 texture, with linear filtering
-// and edges clamped. The font itself is only read while the texture is made;
-// it must outlive this object all the same, since texts and draws take their
-// glyphs from it.
+// and edges clamped, swizzled to read as white with the texel as alpha (so a
+// program's own shader may sample it as an alpha texture, as the
+// fixed-function library's are). The font itself is only read while the
+// texture is made; it must outlive this object all the same, since texts and
+// draws take their glyphs from it.
 class TxfCoreFont {
 public:
   // Uploads the image of `font` (one byte a texel; a font read with
@@ -122,6 +124,7 @@ public:
   //   "the image is too large for this GL."  wider or higher than
   //                                       GL_MAX_TEXTURE_SIZE
   //   "no OpenGL context is current."
+  //   "OpenGL 3.3 or later is needed."
   const char* failure() const { return failure_; }
 
 private:

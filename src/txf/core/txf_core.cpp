@@ -129,10 +129,9 @@ void bindTexture(GLenum target, GLint name) {
 
 TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
     : font_(&font), kind_(kind) {
-  if (!glGetString(GL_VERSION)) {
-    failure_ = "no OpenGL context is current.";
+  failure_ = contextFailure();
+  if (failure_)
     return;
-  }
   if (!font.image || font.imageTexelBytes < 1) {
     failure_ = "the font has no image.";
     return;
@@ -552,7 +551,8 @@ void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, 
 
   const GLsizei indexCount = GLsizei(6 * text.quads_);
   if (layers.count == 1)
-    glDrawElementsBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, firstVertex);
+    glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, GLuint(4 * text.quads_ - 1), indexCount,
+                                  GL_UNSIGNED_INT, nullptr, firstVertex);
   else
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                       layers.count, firstVertex);
