@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
@@ -124,8 +125,9 @@ struct TxfLayoutBuilder {
                    const TxfLayoutOptions& options)
       : out(layout), glyphs(layout.glyphs_), font(font), text(text), length(length),
         options(options), wrapping(std::isfinite(options.maxWidth) && options.maxWidth > 0) {
-    const GLfloat spacing =
-        options.lineSpacing > 0 ? options.lineSpacing : TxfLayoutOptions{}.lineSpacing;
+    const GLfloat spacing = std::isfinite(options.lineSpacing) && options.lineSpacing > 0
+                                ? options.lineSpacing
+                                : TxfLayoutOptions{}.lineSpacing;
     lineHeight = extent(font) * spacing;
     // What a space is drawn with, as walkUtf8 would find it.
     const TxfGlyphQuad* space = txf_detail::lookUpQuad(font, ' ');
@@ -139,15 +141,15 @@ struct TxfLayoutBuilder {
     out.length_ = length;
     out.lineHeight_ = lineHeight;
     glyphs.reserve(static_cast<std::size_t>(length));
-    std::unique_ptr<Utf8Text> utf8;
+    std::optional<Utf8Text> utf8;
     if (wrapping) {
-      utf8 = std::make_unique<Utf8Text>(text, length);
+      utf8.emplace(text, length);
       lineBreaks = utf8->attach(breakIterators.lines());
       if (lineBreaks) {
         lineBreaks->first();
         nextBreak = lineBreaks->next();
       }
-      utf8Text = utf8.get();
+      utf8Text = &*utf8;
     }
     txf_detail::walkUtf8(font, text, length,
                          [&](int code, int begin, int end, const TxfGlyphQuad* quad) {
