@@ -1,4 +1,5 @@
-// A program's window: pictures, frame counting, XTest input and window requests.
+// A program's window: pictures, frame counting, XTest input, window requests
+// and recordings of the frames it draws.
 #include "harness.h"
 
 #include <X11/Xlib.h>
@@ -372,9 +373,8 @@ void Window::expose() const {
   XSync(display(), False);
 }
 
-} // namespace harness
-
-namespace harness {
+// ---------------------------------------------------------------------------
+// Recordings
 
 Recorder::Recorder(const Window& window, Milliseconds shortest)
     : window_(window), shortest_(shortest) {}
