@@ -196,10 +196,12 @@ constexpr std::array<Loop, 13> loops{{
     loop(9, "the light walking round the sphere").framesApart(Milliseconds{125}),
     loop(10, "the light circling the torus", {key('c', 1, "c - continuous = true")})
         .lasting(Milliseconds{2500}),
+    // The travel is 40 steps and the frame that puts both back at the start.
     loop(13, "sphere and cube passing through each other", {key('a', 1, "Start animation")})
-        .lasting(longestLoop, 42),
+        .lasting(longestLoop, 41),
     loop(27, "the teapot turning through its stripes"),
     loop(31, "the cylinder and the partial disk turning"),
+    // Twelve steps of 30 degrees a turn.
     loop(34, "the snowflake spinning, two turns", {special(XK_Right)}).lasting(longestLoop, 24),
     // One pixel of the drag is one degree of azimuth: a whole turn.
     loop(35, "the globe turned a whole azimuth by a drag")
