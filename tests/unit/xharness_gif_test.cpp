@@ -116,17 +116,8 @@ TEST(HarnessGif, ManyColoursShareOneCloseTableAndPureOnesStayPure) {
 // A 2 x 1 GIF written through giflib itself: a red frame over the white
 // background, then frame 2 turns the right pixel green and is disposed of as
 // `disposal` says, then frame 3 turns the left pixel blue.
-std::string gifWithDisposal(const std::string& path, int disposal) {
+bool writeGifWithDisposal(const std::string& path, int disposal) {
   GifColorType colours[4] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  if (!gif)
-    return "cannot open " + path;
-  gif->SWidth = 2;
-  gif->SHeight = 1;
-  gif->SColorResolution = 8;
-  gif->SBackGroundColor = 0;
-  gif->SColorMap = GifMakeMapObject(4, colours);
   struct Piece {
     int left, width;
     GifByteType pixels[2];
@@ -134,17 +125,25 @@ std::string gifWithDisposal(const std::string& path, int disposal) {
   };
   const Piece pieces[3] = {
       {0, 2, {1, 1}, DISPOSE_DO_NOT}, {1, 1, {2, 0}, disposal}, {0, 1, {3, 0}, DISPOSE_DO_NOT}};
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  if (!gif)
+    return false;
+  EGifSetGifVersion(gif, true);
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  bool written = EGifPutScreenDesc(gif, 2, 1, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
   for (const Piece& piece : pieces) {
-    SavedImage* image = GifMakeSavedImage(gif, nullptr);
-    image->ImageDesc = {piece.left, 0, piece.width, 1, false, nullptr};
-    image->RasterBits = static_cast<GifByteType*>(malloc(2));
-    std::copy(piece.pixels, piece.pixels + 2, image->RasterBits);
     const GraphicsControlBlock control{piece.disposal, false, 3, NO_TRANSPARENT_COLOR};
-    EGifGCBToSavedExtension(&control, gif, gif->ImageCount - 1);
+    GifByteType extension[4];
+    const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
+    GifByteType line[2] = {piece.pixels[0], piece.pixels[1]};
+    written = written &&
+              EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
+              EGifPutImageDesc(gif, piece.left, 0, piece.width, 1, false, nullptr) == GIF_OK &&
+              EGifPutLine(gif, line, piece.width) == GIF_OK;
   }
-  if (EGifSpew(gif) != GIF_OK)
-    return "EGifSpew failed";
-  return {};
+  return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
 TEST(HarnessGif, FramesAreComposedAsTheDisposalOfTheOneBeforeSays) {
@@ -159,7 +158,7 @@ TEST(HarnessGif, FramesAreComposedAsTheDisposalOfTheOneBeforeSays) {
   const std::string directory = harness::makeTestDirectory("xharness/gif-disposal");
   for (const auto& c : cases) {
     const std::string path = directory + "/" + std::to_string(c.disposal) + ".gif";
-    ASSERT_EQ(gifWithDisposal(path, c.disposal), "");
+    ASSERT_TRUE(writeGifWithDisposal(path, c.disposal));
     const auto loaded = loadGif(path);
     ASSERT_TRUE(loaded) << c.disposal;
     ASSERT_EQ(loaded->size(), 3u);
