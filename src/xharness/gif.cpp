@@ -172,7 +172,9 @@ bool putLoopForever(GifFileType* gif) {
          EGifPutExtensionBlock(gif, 3, repeat) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool putPatch(GifFileType* gif, const Patch& patch, int transparent) {
+// EGifPutLine takes the line to change (it masks each index in place), so the
+// patch is not const.
+bool putPatch(GifFileType* gif, Patch& patch, int transparent) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
@@ -186,9 +188,7 @@ bool putPatch(GifFileType* gif, const Patch& patch, int transparent) {
       EGifPutImageDesc(gif, a.x, a.y, a.width, a.height, false, nullptr) != GIF_OK)
     return false;
   for (int row = 0; row < a.height; ++row)
-    if (EGifPutLine(
-            gif, const_cast<GifByteType*>(&patch.pixels[static_cast<std::size_t>(row) * a.width]),
-            a.width) != GIF_OK)
+    if (EGifPutLine(gif, &patch.pixels[static_cast<std::size_t>(row) * a.width], a.width) != GIF_OK)
       return false;
   return true;
 }
@@ -227,7 +227,7 @@ bool saveGif(const std::vector<AnimationFrame>& frames, const std::string& path)
   bool written =
       map && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK && putLoopForever(gif);
   GifFreeMapObject(map);
-  const std::vector<Patch> all = patches(*indexed, frames);
+  std::vector<Patch> all = patches(*indexed, frames);
   for (std::size_t i = 0; written && i < all.size(); ++i)
     written = putPatch(gif, all[i], static_cast<int>(indexed->colours.size()));
   written = EGifCloseFile(gif, &error) == GIF_OK && written;

@@ -144,9 +144,10 @@ struct AnimationFrame {
 // flicker from frame to frame), each set to the mean of the pixels it stands
 // for. A frame after the first holds only the rectangle that changed, with the
 // pixels that did not change left transparent; a frame no different from the
-// one before adds its delay to that one instead. Costs a pass over every pixel of every
-// frame for the colours and one for the changes, and the frames' pixels again
-// in memory. False when the frames cannot be written so or the file cannot be.
+// one before adds its delay to that one instead. Costs a pass over every pixel
+// of every frame for the colours and one for the changes, and the frames'
+// pixels again in memory. False when the frames cannot be written so or the
+// file cannot be.
 bool saveGif(const std::vector<AnimationFrame>& frames, const std::string& path);
 
 // Reads a GIF through giflib as the whole pictures a viewer shows one after the
