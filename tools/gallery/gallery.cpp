@@ -189,8 +189,11 @@ constexpr Milliseconds longestLoop{3900};
 constexpr Milliseconds largeFrames{80};
 
 constexpr std::array<Loop, 13> loops{{
+    // A new colour every frame: kept at three frames a second, the most a
+    // flashing picture should show for readers sensitive to flashes.
     loop(1, "the square spinning, a colour a frame",
-         {key('T', 1, "T - toggle line display"), click(1, 125, 125)}),
+         {key('T', 1, "T - toggle line display"), click(1, 125, 125)})
+        .framesApart(Milliseconds{340}),
     loop(4, "the planet's year and day").lasting(longestLoop),
     loop(5, "the red triangle turning").lasting(longestLoop),
     loop(9, "the light walking round the sphere").framesApart(Milliseconds{125}),
