@@ -16,6 +16,12 @@ rm -rf "$build" "$packages"
 
 cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The banner's build stamp (__DATE__, __TIME__) is the changelog's date, as in
+# Debian's own package builds, so the same source gives the same programs;
+# the compiler's warning about the stamp is moot then.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
+export DEB_CPPFLAGS_MAINT_STRIP=-Wdate-time
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
