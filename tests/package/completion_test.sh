@@ -8,6 +8,8 @@
 # GLTOUR and MKTXF are the built programs, found through PATH as a user's are.
 set -uo pipefail
 gltour=$1 mktxf=$2 source_dir=$3 work=$4
+# shellcheck source=steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 datadir=$(pkg-config --variable=datadir bash-completion) || {
   echo "bash-completion's pkg-config module is missing" >&2
@@ -29,8 +31,6 @@ touch "$work/here/a.txf" "$work/here/b.png" "$work/own/own.txf"
 cd "$work/here" || exit 1
 export GLTOUR_FONT_PATH=$work/own
 
-failures=0
-cases=0
 words=()
 
 # expect COMP_TYPE ASSERTION...: completes the last of `words` and checks the
@@ -49,7 +49,6 @@ expect() {
   function=$(complete -p "${words[0]}" | sed -E 's/.*-F ([^ ]+).*/\1/')
   "$function" "${words[0]}" "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
 
-  cases=$((cases + 1))
   local assertion answer found joined
   joined=$(printf '%s\n' "${COMPREPLY[@]}" | paste -sd' ')
   for assertion in "$@"; do
@@ -65,8 +64,7 @@ expect() {
         [[ $assertion == has:* && $found || $assertion == lacks:* && -z $found ]] && continue
         ;;
     esac
-    echo "FAIL: ${words[*]@Q} (COMP_TYPE $type): expected $assertion, got: ${joined:-nothing}" >&2
-    failures=$((failures + 1))
+    fail "${words[*]@Q} (COMP_TYPE $type): expected $assertion, got: ${joined:-nothing}"
   done
 }
 
@@ -114,7 +112,7 @@ assertions=()
 for option in "${options[@]}"; do
   assertions+=("has: $option")
 done
-((${#options[@]} >= 2)) || { echo "FAIL: mktxf --help lists no options" >&2; failures=$((failures + 1)); }
+((${#options[@]} >= 2)) || fail "mktxf --help lists no options"
 words=(mktxf -)
 expect 9 "${assertions[@]}"
 words=(mktxf --image '')
@@ -137,7 +135,4 @@ expect 9 "has: a.txf" "has: sub" "lacks: b.png" "lacks: DejaVu Sans"
 words=(mktxf 'DejaVu\ Sans' out.txf '')
 expect 9 "exactly: "
 
-if ((failures > 0)); then
-  echo "$failures failure(s) in $cases completions" >&2
-  exit 1
-fi
+finish

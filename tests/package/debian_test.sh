@@ -19,11 +19,8 @@ arch=$(dpkg --print-architecture)
 runtime_deb=$packages/gltour_${VERSION}_${arch}.deb
 dev_deb=$packages/libgltour-txf-dev_${VERSION}_${arch}.deb
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 # The files (not directories) a package holds, without the leading "./".
 files_of() {
@@ -169,8 +166,4 @@ step_consumer() {
     -P "$SOURCE_DIR/tests/package/consumer_test.cmake" || fail "the consumer did not build or run"
 }
 
-"step_$1"
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
+run_step "$1"

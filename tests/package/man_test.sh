@@ -11,11 +11,8 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 pages=$SOURCE_DIR/docs/man
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=steps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 # The page as plain text, bold and underlining taken out.
 rendered() {
@@ -91,8 +88,4 @@ step_gltour-catalogue() {
   done
 }
 
-"step_$1"
-if ((failures > 0)); then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
+run_step "$1"
