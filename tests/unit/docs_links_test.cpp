@@ -1,6 +1,8 @@
 // Every relative link of the README and the guides in docs/ leads somewhere:
 // the file it names exists, and an anchor (#...) names a heading of that file
 // as GitHub makes anchors of headings.
+#include "test_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,13 +132,6 @@ std::vector<std::string> brokenLinks(const fs::path& file) {
   return broken;
 }
 
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(GLTOUR_TEST_TMP) / "docs-links" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 void write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
@@ -161,7 +156,7 @@ TEST(DocsLinks, AnchorsAreMadeAsGitHubMakesThem) {
 }
 
 TEST(DocsLinks, BrokenLinksAreFoundAndCodeIsNotTakenForLinks) {
-  const fs::path dir = scratch("fixture");
+  const fs::path dir = harness::makeTestDirectory("docs-links/fixture");
   write(dir / "docs/guide.md", "# A guide\n\n## Second part\n");
   write(dir / "docs/picture.png", "");
   write(dir / "README.md", "# Front\n"
