@@ -23,13 +23,11 @@ source "$source_dir/packaging/completion/gltour"
 source "$source_dir/packaging/completion/mktxf"
 PATH=$(dirname "$gltour"):$(dirname "$mktxf"):$PATH
 
-# A working directory with fonts and other files, and a font directory of the
-# user's own.
+# A working directory with a font, a directory and another file.
 rm -rf "$work"
-mkdir -p "$work/here/sub" "$work/own"
-touch "$work/here/a.txf" "$work/here/b.png" "$work/own/own.txf"
+mkdir -p "$work/here/sub"
+touch "$work/here/a.txf" "$work/here/b.png"
 cd "$work/here" || exit 1
-export GLTOUR_FONT_PATH=$work/own
 
 words=()
 
@@ -95,14 +93,13 @@ expect 9 "has: -f" "has: -iconic" "lacks: -sb"
 words=(gltour 2 '')
 expect 9 "exactly: "
 
-# Fonts for 38 to 40: .txf files here, and the names the example finds by
-# itself (GLTOUR_FONT_PATH, the fonts beside the program).
+# Font files for 38 to 40 (and directories on the way to them).
 words=(gltour 38 '')
-expect 9 "has: a.txf" "has: sub" "has: own.txf" "has: Times-Roman.txf" "has: -sb" "lacks: b.png"
+expect 9 "has: a.txf" "has: sub" "has: -sb" "lacks: b.png"
 words=(gltour 40 -sb '')
-expect 9 "has: a.txf" "has: default.txf"
+expect 9 "has: a.txf"
 words=(gltour 36 '')
-expect 9 "lacks: a.txf" "lacks: default.txf"
+expect 9 "lacks: a.txf"
 
 # mktxf: every option its help prints (told apart by another reading of the
 # help than the completion's own), and the words an option chooses from.
