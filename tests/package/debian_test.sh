@@ -83,7 +83,7 @@ step_contents() {
      $share/gltour/fonts/Times-Roman.txf $share/gltour/fonts/Courier.txf
      $share/gltour/fonts/arialfont.txf $share/gltour/fonts/default.txf"
   check_layout "$dev_deb" \
-    "usr/include/gltour/*.h $lib/libgltour-txf.a $lib/cmake/gltour-txf/*.cmake
+    "usr/include/gltour/*.h $lib/libgltour-*.a $lib/cmake/gltour-txf/*.cmake
      $lib/pkgconfig/*.pc $share/doc/libgltour-txf-dev/*" \
     "usr/include/gltour/txf.h $lib/libgltour-txf.a $lib/cmake/gltour-txf/gltour-txf-config.cmake
      $lib/cmake/gltour-txf/gltour-txf-config-version.cmake $lib/pkgconfig/gltour-txf.pc
