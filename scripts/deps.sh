@@ -11,6 +11,7 @@ packages="
   libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  dpkg-dev file lintian mandoc man-db bash-completion
 "
 
 missing=""
