@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
@@ -47,30 +48,45 @@ bool isSpace(int code) {
   return u_charType(code) == U_SPACE_SEPARATOR;
 }
 
-// ICU's break iterators, made on a thread's first wrapped layout and reused
-// by every later one: making one reads and compiles its rules, which costs
-// far more than the iteration over a paragraph. Null when ICU cannot make one
-// (no data); layout then falls back to breaking after white space and between
-// any two codes.
+// ICU's break iterators: one of each kind made for the process on first use,
+// under C++'s thread-safe initialisation of statics, and a clone of it for
+// each thread, made on the thread's first wrapped layout and reused by every
+// later one. Making an iterator reads and compiles its rules, which costs far
+// more than the iteration over a paragraph; a clone shares them. (ICU makes
+// its own first-use set-up safe, but a race checker cannot see inside ICU:
+// this way every thread visibly waits for the set-up.) Null when ICU cannot
+// make one (no data); layout then falls back to breaking after white space
+// and between any two codes.
+using MakeIterator = icu::BreakIterator* (*)(const icu::Locale&, UErrorCode&);
+
+template <MakeIterator make>
+const icu::BreakIterator* sharedIterator() {
+  static const std::unique_ptr<icu::BreakIterator> made = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(make(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+      iterator.reset();
+    return iterator;
+  }();
+  return made.get();
+}
+
 class BreakIterators {
 public:
   icu::BreakIterator* lines() {
-    return get(lines_, linesTried_, &icu::BreakIterator::createLineInstance);
+    return get<&icu::BreakIterator::createLineInstance>(lines_, linesTried_);
   }
   icu::BreakIterator* clusters() {
-    return get(clusters_, clustersTried_, &icu::BreakIterator::createCharacterInstance);
+    return get<&icu::BreakIterator::createCharacterInstance>(clusters_, clustersTried_);
   }
 
 private:
-  using Make = icu::BreakIterator* (*)(const icu::Locale&, UErrorCode&);
-  static icu::BreakIterator* get(std::unique_ptr<icu::BreakIterator>& iterator, bool& tried,
-                                 Make make) {
+  template <MakeIterator make>
+  static icu::BreakIterator* get(std::unique_ptr<icu::BreakIterator>& iterator, bool& tried) {
     if (!tried) {
       tried = true;
-      UErrorCode status = U_ZERO_ERROR;
-      iterator.reset(make(icu::Locale::getRoot(), status));
-      if (U_FAILURE(status))
-        iterator.reset();
+      if (const icu::BreakIterator* shared = sharedIterator<make>())
+        iterator.reset(shared->clone());
     }
     return iterator.get();
   }
@@ -124,8 +140,9 @@ struct TxfLayoutBuilder {
                    const TxfLayoutOptions& options)
       : out(layout), glyphs(layout.glyphs_), font(font), text(text), length(length),
         options(options), wrapping(std::isfinite(options.maxWidth) && options.maxWidth > 0) {
-    const GLfloat spacing =
-        options.lineSpacing > 0 ? options.lineSpacing : TxfLayoutOptions{}.lineSpacing;
+    const GLfloat spacing = std::isfinite(options.lineSpacing) && options.lineSpacing > 0
+                                ? options.lineSpacing
+                                : TxfLayoutOptions{}.lineSpacing;
     lineHeight = extent(font) * spacing;
     // What a space is drawn with, as walkUtf8 would find it.
     const TxfGlyphQuad* space = txf_detail::lookUpQuad(font, ' ');
@@ -139,15 +156,15 @@ struct TxfLayoutBuilder {
     out.length_ = length;
     out.lineHeight_ = lineHeight;
     glyphs.reserve(static_cast<std::size_t>(length));
-    std::unique_ptr<Utf8Text> utf8;
+    std::optional<Utf8Text> utf8;
     if (wrapping) {
-      utf8 = std::make_unique<Utf8Text>(text, length);
+      utf8.emplace(text, length);
       lineBreaks = utf8->attach(breakIterators.lines());
       if (lineBreaks) {
         lineBreaks->first();
         nextBreak = lineBreaks->next();
       }
-      utf8Text = utf8.get();
+      utf8Text = &*utf8;
     }
     txf_detail::walkUtf8(font, text, length,
                          [&](int code, int begin, int end, const TxfGlyphQuad* quad) {

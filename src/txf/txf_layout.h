@@ -65,7 +65,7 @@ struct TxfLayoutOptions {
   // extent of the font's glyphs with no gap between lines: lines set that
   // close touch wherever a descender meets an accent or a capital below it.
   // 1.2 is the customary leading of typesetting (10-point type on 12-point
-  // lines, CSS's "normal"). 0 or less, or not a number: 1.2.
+  // lines, CSS's "normal"). 0 or less, infinite or not a number: 1.2.
   GLfloat lineSpacing = 1.2f;
   // Tab stops every this many space advances from the line's left edge; below
   // 1: 1.

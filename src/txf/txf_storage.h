@@ -33,9 +33,9 @@ std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels
 const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
 
 // Texel position to texture coordinate in 32-bit floats: v / size, plus half a
-// texel (0.5 / size) when `toCentre`, as the specified quads have it. For a
-// power-of-two size the reciprocal is exact, so multiplying by it gives the
-// same bits as dividing, at a fraction of the cost.
+// texel (0.5 / size) when `toCentre`, as the glyph quads made at load time
+// have it. For a power-of-two size the reciprocal is exact, so multiplying by
+// it gives the same bits as dividing, at a fraction of the cost.
 class TexelScale {
 public:
   TexelScale(int size, bool toCentre)

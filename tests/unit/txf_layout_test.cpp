@@ -697,8 +697,8 @@ TEST(TxfLayoutDrawing, ReproducesTheAtlasTexelForTexel) {
     const std::vector<GLubyte> expected = atlasCopied(layout, atlas, 9, 90, size);
     EXPECT_EQ(differing(redChannel(size), expected), 0);
 
-    // The specified quads, half a texel in, shift the picture by a texel with
-    // GL_NEAREST and blur it with GL_LINEAR: the comparison sees that.
+    // The glyph quads of txf.h, half a texel in, shift the picture by a texel
+    // with GL_NEAREST and blur it with GL_LINEAR: the comparison sees that.
     const TxfLayout line = layOut(*font, "abcd");
     txf_fixture::usePixelView(size, size);
     glTranslatef(9, 90, 0);
