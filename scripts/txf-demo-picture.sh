@@ -11,4 +11,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/docs/core-profile"
 cd "$root/build/fonts"
 exec "$root/build/tools/gltour-shot" "$root/docs/core-profile/txf-demo.png" \
-  "$root/build/tools/txf-demo" --zoom 1.6 --outline --shadow
+  "$root/build/tools/txf-demo" --zoom 1.25 --outline --shadow

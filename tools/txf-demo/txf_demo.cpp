@@ -45,7 +45,7 @@ std::string headingFontName = "text-sdf.txf";
 float zoom = 1;
 bool outlined = false;
 bool shadowed = false;
-int width = 640, height = 400;
+int width = 720, height = 480;
 
 struct FontDeleter {
   void operator()(TxfFont* font) const { releaseTxfFont(font); }
@@ -58,7 +58,7 @@ struct Scene {
   std::unique_ptr<TxfCoreRenderer> renderer;
   std::unique_ptr<TxfCoreFont> paragraphFont, headingFont;
   TxfCoreText paragraphText, headingText; // kept on the GPU
-  float headingWidth = 0;
+  TxfBox headingInk;                      // where the heading's glyphs lie, from its layout origin
 };
 Scene* scene = nullptr;
 
@@ -105,17 +105,21 @@ void display() {
   glClear(GL_COLOR_BUFFER_BIT);
   float matrix[16];
 
-  // The paragraph on whole pixels, below the heading's band at zoom 1.
+  // The paragraph on whole pixels, below the heading's band: a line of the
+  // heading's font at zoom 1.
   const TxfFont& body = *scene->paragraphTxf;
-  const float top = height - margin - float(scene->headingTxf->ascent + scene->headingTxf->descent);
-  pixelMatrix(margin, std::floor(top - margin - float(body.ascent)), 1, matrix);
+  const float band = float(scene->headingTxf->ascent + scene->headingTxf->descent);
+  const float bandBottom = height - margin - band;
+  pixelMatrix(margin, std::floor(bandBottom - margin - float(body.ascent)), 1, matrix);
   TxfTextStyle text;
   text.colour = {0.12f, 0.12f, 0.14f, 1};
   scene->renderer->draw(scene->paragraphText, 0, 0, matrix, text);
 
-  // The heading zoomed about the centre of its baseline.
-  const float baseline = height - margin - float(scene->headingTxf->ascent);
-  pixelMatrix(width / 2.0f - zoom * scene->headingWidth / 2, baseline, zoom, matrix);
+  // The heading zoomed about the centre of its ink, which stays at the centre
+  // of the band above the paragraph.
+  const TxfBox& ink = scene->headingInk;
+  const float centreX = (ink.left + ink.right) / 2, centreY = (ink.bottom + ink.top) / 2;
+  pixelMatrix(width / 2.0f - zoom * centreX, bandBottom + band / 2 - zoom * centreY, zoom, matrix);
   scene->renderer->draw(scene->headingText, 0, 0, matrix, headingStyle());
   glutSwapBuffers();
 }
@@ -225,7 +229,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   const TxfLayout title = layOutTxfText(made->headingTxf.get(), heading, int(std::strlen(heading)));
-  made->headingWidth = title.lines().empty() ? 0 : title.lines()[0].width;
+  made->headingInk = title.ink();
   made->renderer->prepare(made->headingText, *made->headingFont, title);
   scene = made.release();
 
