@@ -165,7 +165,7 @@ void advance(GLfloat& angle) {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animate) {
+  if (!animate || idleWhileHidden()) {
     idlePause();
     return;
   }
@@ -250,6 +250,7 @@ int main114(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent25);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

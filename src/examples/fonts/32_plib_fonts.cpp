@@ -16,6 +16,7 @@
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
 #include "common/font_path.h"
+#include "common/idle_wait.h"
 #include "common/raster_font.h"
 #include "launcher/examples.h"
 
@@ -143,6 +144,13 @@ void fontViewDisplay() {
     glFlush();
 }
 
+// The continuous redraw, which stands still while the window is hidden.
+void fontViewIdle() {
+  if (idleWhileHidden())
+    return;
+  fontViewDisplay();
+}
+
 void keyboard(unsigned char key, int x, int y) {
   switch (key) {
   case 'h':
@@ -164,7 +172,7 @@ void keyboard(unsigned char key, int x, int y) {
     } else {
       glEnable(GL_TEXTURE_2D);
       glutDisplayFunc(fontViewDisplay);
-      glutIdleFunc(fontViewDisplay);
+      glutIdleFunc(fontViewIdle);
     }
     glutPostRedisplay();
     break;
@@ -188,7 +196,8 @@ int main82b(int argc, char** argv) {
   glutReshapeFunc(rasterFontReshape);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(fontViewDisplay);
-  glutIdleFunc(fontViewDisplay);
+  glutIdleFunc(fontViewIdle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

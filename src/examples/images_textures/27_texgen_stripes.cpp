@@ -71,7 +71,7 @@ void display() {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animating) {
+  if (!animating || idleWhileHidden()) {
     idlePause();
     return;
   }
@@ -189,6 +189,7 @@ int main96(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;
