@@ -10,12 +10,13 @@
 // around a few windows of wall-clock time; cores = processor seconds / wall
 // seconds.
 //
-// Visible (the default): the frames drawn in the windows are counted and
-// timed as the X server reports them (DAMAGE events, read the moment they
-// arrive): their rate, the mean interval between two and its standard
-// deviation, and for a throttled example how many intervals are longer than
-// the throttle makes them (more than d + 1.5 ms for a delay of d: a step one
-// tick late). Then it presses a key and times how long the console line the
+// Visible (the default): the frames drawn in the windows are timed in the
+// example itself, as it begins each with glClear, by the frame_times library
+// preloaded into it: their rate, the mean interval
+// between two and its standard deviation, and for a throttled example how
+// many intervals are longer than the throttle makes them (more than d + 1.5 ms
+// for a delay of d: a step a tick late, since a step comes d + 1 ticks after
+// the one before at the soonest). Then it presses a key and times how long the console line the
 // key prints takes to arrive; the presses are spread over the example's wait,
 // so some land just after a step and some just before the next. Example 34
 // prints nothing for a key, so there a click is timed; example 39 prints
@@ -36,7 +37,6 @@
 // catch a neighbour's build.
 #include "xharness/harness.h"
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -49,7 +49,6 @@
 #include <functional>
 #include <numeric>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -236,44 +235,60 @@ struct Options {
 // What one window of measuring saw.
 struct Span {
   double cores = 0.0;
-  std::vector<double> frameTimes; // milliseconds from the window's start
+  std::chrono::nanoseconds start{}, end{}; // on the monotonic clock
 };
 
-// Measures `seconds` of the process's processor time and, for a mapped
-// window, the times the frames arrive: the tool blocks on the X connection,
-// so a frame is timed within a fraction of a millisecond of its report.
 Span measureWindow(App& app, const Window& window, double seconds) {
-  const int connection = ConnectionNumber(harness::XServer::instance().display());
-  Span result;
-  int frames = window.frames();
+  Span span;
   const double before = processorSeconds(app.pid());
   const auto start = Clock::now();
   while (millisecondsSince(start) < seconds * 1000.0) {
-    pollfd events{connection, POLLIN, 0};
-    poll(&events, 1, 1);
-    // The harness sees a frame only when it handles the damage event of the
-    // frame before, so it looks as soon as anything arrives.
-    const int now = window.frames();
-    if (now != frames) {
-      result.frameTimes.push_back(millisecondsSince(start));
-      frames = now;
-    }
+    window.frames(); // keeps the harness's event queue short
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  result.cores = (processorSeconds(app.pid()) - before) / (millisecondsSince(start) / 1000.0);
-  return result;
+  const auto end = Clock::now();
+  span.cores =
+      (processorSeconds(app.pid()) - before) / std::chrono::duration<double>(end - start).count();
+  span.start = start.time_since_epoch();
+  span.end = end.time_since_epoch();
+  return span;
+}
+
+// The times frame_times noted.
+std::vector<std::chrono::nanoseconds> frameTimes(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::chrono::nanoseconds> times;
+  long long nanoseconds = 0;
+  while (in >> nanoseconds)
+    times.emplace_back(nanoseconds);
+  return times;
 }
 
 struct Intervals {
-  double mean = 0.0, deviation = 0.0;
+  double framesPerSecond = 0.0, mean = 0.0, deviation = 0.0;
   int late = 0, count = 0;
 };
 
-Intervals intervalsOf(const std::vector<Span>& windows, int delay) {
+// The intervals between the frames of each window.
+Intervals intervalsOf(const std::vector<Span>& spans,
+                      const std::vector<std::chrono::nanoseconds>& frames, int delay) {
   std::vector<double> all;
-  for (const Span& w : windows)
-    for (std::size_t i = 1; i < w.frameTimes.size(); ++i)
-      all.push_back(w.frameTimes[i] - w.frameTimes[i - 1]);
+  double seconds = 0.0;
+  int counted = 0;
+  for (const Span& span : spans) {
+    seconds += std::chrono::duration<double>(span.end - span.start).count();
+    std::optional<std::chrono::nanoseconds> last;
+    for (const auto frame : frames) {
+      if (frame < span.start || frame > span.end)
+        continue;
+      ++counted;
+      if (last)
+        all.push_back(std::chrono::duration<double, std::milli>(frame - *last).count());
+      last = frame;
+    }
+  }
   Intervals result;
+  result.framesPerSecond = seconds > 0.0 ? counted / seconds : 0.0;
   result.count = static_cast<int>(all.size());
   if (all.empty())
     return result;
@@ -317,6 +332,11 @@ void measure(const Case& c, const std::string& program, const std::string& path,
   harness::LaunchOptions launch;
   if (c.fonts)
     launch.workingDirectory = GLTOUR_FONT_DIR;
+  const std::string timesPath = "/tmp/idle_cpu-" + std::to_string(getpid()) + "-frames.txt";
+  if (!options.unmapped) {
+    launch.environment.push_back("LD_PRELOAD=" GLTOUR_FRAME_TIMES_LIBRARY);
+    launch.environment.push_back("GLTOUR_FRAME_TIMES=" + timesPath);
+  }
   auto app = path.empty() ? App::start({std::to_string(c.example)}, launch)
                           : App::startProgram({path, std::to_string(c.example)}, launch);
   const std::string row = "| " + std::to_string(c.example) + " | " + c.state + " | " + program;
@@ -339,16 +359,17 @@ void measure(const Case& c, const std::string& program, const std::string& path,
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 
-  std::vector<Span> windows;
+  std::vector<Span> spans;
   std::vector<double> cores;
   for (int i = 0; i < options.windows; ++i) {
-    windows.push_back(measureWindow(*app, *window, options.seconds));
-    cores.push_back(windows.back().cores);
+    spans.push_back(measureWindow(*app, *window, options.seconds));
+    cores.push_back(spans.back().cores);
   }
   std::string figures = " | " + cell("%.3f", median(cores)) + " (" +
                         cell("%.3f", *std::min_element(cores.begin(), cores.end())) + " to " +
                         cell("%.3f", *std::max_element(cores.begin(), cores.end())) + ")";
 
+  std::vector<double> latencies;
   if (options.unmapped) {
     const int seen = window->frames();
     window->map();
@@ -358,27 +379,29 @@ void measure(const Case& c, const std::string& program, const std::string& path,
       drawn = window->waitForFrames(window->frames());
     figures += drawn ? " | yes" : " | no";
   } else {
-    std::vector<double> framesPerSecond;
-    for (const Span& w : windows)
-      framesPerSecond.push_back(static_cast<double>(w.frameTimes.size()) / options.seconds);
-    figures += " | " + cell("%.1f", median(framesPerSecond));
-    const Intervals intervals = intervalsOf(windows, c.delay);
-    if (intervals.count == 0)
-      figures += " | | |";
-    else
-      figures +=
-          " | " + cell("%.2f", intervals.mean) + " ± " + cell("%.2f", intervals.deviation) +
-          " ms | " +
-          (c.delay > 0 ? std::to_string(intervals.late) + " of " + std::to_string(intervals.count)
-                       : std::string());
-
-    std::vector<double> latencies;
     for (int i = 0; i < options.presses; ++i) {
       // Spread the presses over the wait between two steps.
       std::this_thread::sleep_for(std::chrono::milliseconds(40 + (i * 37) % 90));
       if (auto latency = probeOnce(c, *app, *window, i))
         latencies.push_back(*latency);
     }
+  }
+  window->key(27);
+  app->waitForExit();
+
+  if (!options.unmapped) {
+    // The frame times reach their file when the program exits.
+    const Intervals intervals = intervalsOf(spans, frameTimes(timesPath), c.delay);
+    std::remove(timesPath.c_str());
+    figures += " | " + cell("%.1f", intervals.framesPerSecond);
+    if (intervals.count == 0)
+      figures += " |  |";
+    else
+      figures +=
+          " | " + cell("%.2f", intervals.mean) + " ± " + cell("%.2f", intervals.deviation) +
+          " ms | " +
+          (c.delay > 0 ? std::to_string(intervals.late) + " of " + std::to_string(intervals.count)
+                       : std::string());
     const double worst =
         latencies.empty() ? -1.0 : *std::max_element(latencies.begin(), latencies.end());
     const char* probe = c.probe == Probe::key     ? "key"
@@ -390,8 +413,6 @@ void measure(const Case& c, const std::string& program, const std::string& path,
   }
   std::printf("%s%s |\n", row.c_str(), figures.c_str());
   std::fflush(stdout);
-  window->key(27);
-  app->waitForExit();
 }
 
 Options parse(int argc, char** argv) {
