@@ -66,13 +66,9 @@ enum class Probe {
   expose, // after a frame, ask for an expose and wait for the frame it causes
 };
 
-// The input that puts an example into the state measured.
-struct SetUp {
-  enum Kind { none, keyByte, keySym, leftClick, leftDrag } kind = none;
-  char key = 0;
-  unsigned long sym = 0;
-  const char* text = nullptr; // what the input prints, waited for; none: the next frame is
-};
+// The input that puts an example into the state measured; false when the
+// example does not answer it. None for the state an example starts in.
+using SetUp = std::function<bool(App&, const Window&)>;
 
 enum Modes { visible = 1, unmapped = 2 };
 
@@ -89,22 +85,43 @@ struct Case {
   const char* probeText;
 };
 
-constexpr SetUp noSetUp{};
-constexpr SetUp keySetUp(char key, const char* text) {
-  return {SetUp::keyByte, key, 0, text};
+const SetUp noSetUp;
+
+// A key, and the line it prints.
+SetUp keySetUp(char key, const char* text) {
+  return [=](App& app, const Window& window) {
+    window.key(key);
+    return app.waitForOutput(text);
+  };
+}
+
+// Example 1 spins its square on a left click, once T has left the chart.
+bool spinSquare(App& app, const Window& window) {
+  window.key('T');
+  if (!app.waitForOutput(" T - toggle line display (Off)"))
+    return false;
+  window.waitForPicture([](const harness::Image& p) { return p.width() == 250; });
+  const int frames = window.frames();
+  window.click(1, 125, 125);
+  return window.waitForFrames(frames);
+}
+
+// Example 34 spins on the left arrow, at its throttled pace.
+bool spinLeft(App&, const Window& window) {
+  const int frames = window.frames();
+  window.keysym(XK_Left);
+  return window.waitForFrames(frames);
+}
+
+// Example 36 keeps spinning by the last step of a drag.
+bool spinTorus(App& app, const Window& window) {
+  window.drag(1, 300, 300, 340, 320);
+  return app.waitForOutput("spin dx,dy");
 }
 
 // The examples the tool knows, with the states each one is measured in.
 const std::vector<Case> cases = {
-    {1,
-     "spinning (left click)",
-     unmapped,
-     false,
-     {SetUp::leftClick},
-     true,
-     0,
-     Probe::key,
-     'h',
+    {1, "spinning (left click)", unmapped, false, spinSquare, true, 0, Probe::key, 'h',
      " ESC/q  - exit."},
     {4, "between throttled frames", visible | unmapped, false, noSetUp, true, 55, Probe::key, 'h',
      " +/- = increase/decrease animation speed."},
@@ -135,27 +152,11 @@ const std::vector<Case> cases = {
      " s      - toggle use bitmap string"},
     {34, "no spin, between throttled steps", visible, false, noSetUp, false, 0, Probe::click, 0,
      "pos x:"},
-    {34,
-     "spinning (left arrow), between steps",
-     visible | unmapped,
-     false,
-     {SetUp::keySym, 0, XK_Left, nullptr},
-     true,
-     100,
-     Probe::click,
-     0,
-     "pos x:"},
+    {34, "spinning (left arrow), between steps", visible | unmapped, false, spinLeft, true, 100,
+     Probe::click, 0, "pos x:"},
     {36, "not spinning", visible, false, noSetUp, false, 0, Probe::key, 'h',
      " r  - reset defaults."},
-    {36,
-     "spinning (drag)",
-     unmapped,
-     false,
-     {SetUp::leftDrag, 0, 0, "spin dx,dy"},
-     true,
-     0,
-     Probe::key,
-     'h',
+    {36, "spinning (drag)", unmapped, false, spinTorus, true, 0, Probe::key, 'h',
      " r  - reset defaults."},
     {39, "between throttled steps", visible | unmapped, true, noSetUp, true, 100, Probe::expose, 0,
      nullptr},
@@ -303,24 +304,6 @@ Intervals intervalsOf(const std::vector<Span>& spans,
   return result;
 }
 
-bool setUp(const Case& c, App& app, const Window& window) {
-  const SetUp& s = c.setUp;
-  const int frames = window.frames();
-  switch (s.kind) {
-  case SetUp::none: return true;
-  case SetUp::keyByte: window.key(s.key); break;
-  case SetUp::keySym: window.keysym(s.sym); break;
-  case SetUp::leftClick: window.click(1, window.width() / 2, window.height() / 2); break;
-  case SetUp::leftDrag:
-    window.drag(1, window.width() / 2, window.height() / 2, window.width() / 2 + 40,
-                window.height() / 2 + 20);
-    break;
-  }
-  if (s.text != nullptr)
-    return app.waitForOutput(s.text);
-  return window.waitForFrames(frames);
-}
-
 std::string cell(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -346,7 +329,7 @@ void measure(const Case& c, const std::string& program, const std::string& path,
     return;
   }
   window->movePointerInside();
-  if (!setUp(c, *app, *window)) {
+  if (c.setUp && !c.setUp(*app, *window)) {
     std::printf("%s | no answer to the set-up |\n", row.c_str());
     return;
   }

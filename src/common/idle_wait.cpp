@@ -69,6 +69,6 @@ void pauseIdleWhileHidden() {
 
 bool idleWhileHidden() {
   if (windowHidden)
-    idlePause();
+    sleepUntilInput(std::chrono::milliseconds(idleHiddenMilliseconds));
   return windowHidden;
 }

@@ -22,12 +22,19 @@
 
 #include <cstdint>
 
-// The longest sleep when no step is due at a known time (a paused animation, a
-// hidden window). Input ends it at once anyway; the bound is for work GLUT
+// The longest sleep when no step is due at a known time (a paused animation).
+// Input ends it at once anyway; the bound is for work GLUT
 // keeps to itself and does not announce on the X connection, such as a
 // redisplay posted from a display or reshape callback, which therefore waits at
 // most this long.
 constexpr std::int64_t idlePauseMilliseconds = 10;
+
+// The longest sleep of an idle callback whose window is hidden. What the
+// pause bound is for cannot be seen then (GLUT draws nothing for a hidden
+// window), and the window shows again through the X connection, which ends
+// the sleep at once; so the bound can be long, and a hidden animation wakes
+// ten times a second instead of a hundred.
+constexpr std::int64_t idleHiddenMilliseconds = 100;
 
 // The idle callback of a paused animation: a sleep of at most
 // idlePauseMilliseconds, ended early by input.
@@ -52,8 +59,9 @@ bool idleStepDue(std::int64_t delay);
 //     return;
 //
 // so that while nothing of the window can be seen its animation stands still
-// and the process sleeps as a paused one does. The window shows again with an
-// expose, and the animation goes on from where it stood.
+// and the process sleeps as a paused one does, until input (the window shown
+// again, a key sent to it) or at most idleHiddenMilliseconds. The window shows
+// again with an expose, and the animation goes on from where it stood.
 //
 // GLUT keeps one window-status callback per window, and its visibility
 // callback is the same slot: an example whose own visibility callback removes
@@ -65,5 +73,6 @@ bool idleStepDue(std::int64_t delay);
 // and when it shows again.
 void pauseIdleWhileHidden();
 
-// Whether the window is hidden; if so, first an idlePause.
+// Whether the window is hidden; if so, first a sleep until input or at most
+// idleHiddenMilliseconds.
 bool idleWhileHidden();

@@ -256,7 +256,9 @@ public:
   void releaseKey(unsigned long sym) const;
 
   // Window-system requests, done by the server when the call returns (the
-  // program's reaction, such as a reshape and a frame, comes later).
+  // program's reaction, such as a reshape and a frame, comes later; for an
+  // unmap, which it answers with nothing to see, sendKey a key that prints
+  // and wait for the line).
   void resize(int width, int height) const;
   void unmap() const;
   void map() const;

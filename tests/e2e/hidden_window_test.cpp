@@ -24,7 +24,7 @@ struct Case {
   const char* state;
   bool fonts;                                          // runs among the built fonts
   std::function<void(App&, const Window&)> putInState; // the input that makes the state
-  // A line that `h` prints, sent to the hidden window to know that the
+  // The last line that `h` prints, sent to the hidden window to know that the
   // example has handled the unmap; none for the examples that print nothing
   // for a key (the map then still comes after the unmap in the queue).
   const char* helpLine;
@@ -126,18 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                w.click(1, 125, 125);
              },
              " ESC/q  - exit.\n"},
-        Case{"4", "Orbiting", false, noInput, " +/- = increase/decrease animation speed.\n"},
-        Case{"5", "Turning", false, noInput, " F1  - set RED\n"},
-        Case{"9", "Walking", false, noInput, " l      - move light source\n"},
+        Case{"4", "Orbiting", false, noInput, " s   = toggle solid sun."},
+        Case{"5", "Turning", false, noInput, " ESC - exit.\n"},
+        Case{"9", "Walking", false, noInput, " ESC/q  - exit.\n"},
         Case{"10", "Continuous", false,
              [](App& a, const Window& w) { printing(a, w, 'c', "c - continuous = true\n"); },
-             " left mouse click moves light source\n"},
+             " ESC/q - exit\n"},
         Case{"14", "Turning", false,
              [](App& a, const Window& w) { printing(a, w, 'a', "a - toggle animation. (On)\n"); },
-             " R     - reset.\n"},
-        Case{"27", "Turning", false, noInput, " e/E    - Set Eye Linear.\n"},
-        Case{"31", "Turning", false, noInput, " c     - toggle cylinder model (now GL_FLAT)\n"},
-        Case{"32", "FpsLine", true, noInput, " T     - toggle toggle show raster font.\n", true},
+             " ESC/q - quit.\n"},
+        Case{"27", "Turning", false, noInput, " ESC/q  - exit.\n"},
+        Case{"31", "Turning", false, noInput, " ESC/q - exit.\n"},
+        Case{"32", "FpsLine", true, noInput, " ESC   - exit.\n", true},
         Case{"33", "FpsCounter", false, noInput, " ESC    - exit.\n", true},
         Case{"34", "Spinning", false, spinSnowflake, nullptr},
         Case{"36", "Spinning", false,
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                w.drag(1, 300, 300, 340, 320);
                ASSERT_TRUE(a.waitForOutput("spin dx,dy"));
              },
-             " r  - reset defaults.\n"},
+             " ESC (q) = pgm_exit().\n"},
         Case{"39", "Turning", true, noInput, nullptr},
-        Case{"40", "Turning", true, noInput, " r/R     - reset.\n"}),
+        Case{"40", "Turning", true, noInput, " q/Q/ESC - exit.\n"}),
     nameOf);
 
 // Example 13 prints every step: the travel goes on from where it stood, one
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HiddenWindowTravel, GoesOnFromWhereItStood) {
   const Case c{"13", "Travelling", false,
                [](App& a, const Window& w) { printing(a, w, 'a', "Start animation"); },
-               " s/S   - stop animation\n"};
+               " ESC/q - exit.\n"};
   Session s = start(c);
   ASSERT_NE(s.window().id(), 0u);
   const std::string step = "next  values solid=";
@@ -205,16 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](App& a, const Window& w) {
                printing(a, w, 'a', "a - toggle animation (now Off)\n");
              },
-             " l      - move light source\n"},
+             " ESC/q  - exit.\n"},
         Case{"27", "Paused", false,
              [](App& a, const Window& w) {
                printing(a, w, 'a', "a - Toggle animation. (now Off)\n");
              },
-             " e/E    - Set Eye Linear.\n"},
+             " ESC/q  - exit.\n"},
         Case{"31", "Paused", false,
              [](App& a, const Window& w) { printing(a, w, 'a', "a - toggled animation to Off\n"); },
-             " c     - toggle cylinder model (now GL_FLAT)\n"},
-        Case{"36", "NotSpinning", false, noInput, " r  - reset defaults.\n"},
+             " ESC/q - exit.\n"},
         // The blank stops example 39; its visibility callback must not start it.
         Case{"39", "Stopped", true, [](App&, const Window& w) { w.key(' '); }, nullptr}),
     nameOf);

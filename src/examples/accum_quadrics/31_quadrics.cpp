@@ -165,7 +165,9 @@ void advance(GLfloat& angle) {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animate || idleWhileHidden()) {
+  if (idleWhileHidden())
+    return;
+  if (!animate) {
     idlePause();
     return;
   }

@@ -71,7 +71,9 @@ void display() {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
-  if (!animating || idleWhileHidden()) {
+  if (idleWhileHidden())
+    return;
+  if (!animating) {
     idlePause();
     return;
   }
