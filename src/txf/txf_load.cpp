@@ -10,7 +10,7 @@
 
 using txf_detail::allocate;
 
-const char* txfLoadFailure = nullptr;
+thread_local const char* txfLoadFailure = nullptr;
 bool txfLuminanceAlpha = false;
 
 // The storage is taken without throwing; readTxfFile reports a null one as
@@ -85,27 +85,10 @@ void swapGlyph(TxfGlyph& glyph) {
   glyph.y = static_cast<std::int16_t>(swapped16(static_cast<std::uint16_t>(glyph.y)));
 }
 
-// Texel position to texture coordinate, v / size + 0.5 / size in 32-bit
-// floats. For a power-of-two size the reciprocal is exact, so multiplying by it
-// gives the same bits as dividing, at a fraction of the cost.
-class TexelScale {
-public:
-  explicit TexelScale(int size)
-      : size_(static_cast<float>(size)), inverse_(1.0f / size_), half_(0.5f / size_),
-        exact_((size & (size - 1)) == 0) {}
-  float operator()(int v) const {
-    const auto value = static_cast<float>(v);
-    return (exact_ ? value * inverse_ : value / size_) + half_;
-  }
-
-private:
-  float size_, inverse_, half_;
-  bool exact_;
-};
-
 // The quad of one glyph. Texture coordinates point half a texel into the
 // rectangle's corner texels.
-void fillQuad(TxfGlyphQuad& quad, const TxfGlyph& glyph, const TexelScale& s, const TexelScale& t) {
+void fillQuad(TxfGlyphQuad& quad, const TxfGlyph& glyph, const txf_detail::TexelScale& s,
+              const txf_detail::TexelScale& t) {
   const float left = s(glyph.x);
   const float right = s(glyph.x + glyph.width);
   const float bottom = t(glyph.y);
@@ -186,7 +169,7 @@ const char* buildQuads(TxfFont& font) {
   if (!store.quadByCode)
     return outOfMemory;
   font.quadByCode = store.quadByCode.get();
-  const TexelScale s(font.imageWidth), t(font.imageHeight);
+  const txf_detail::TexelScale s(font.imageWidth, true), t(font.imageHeight, true);
   // In file order, so that of two records with one code the later one stays.
   for (int i = 0; i < font.glyphCount; ++i) {
     fillQuad(font.quads[i], font.glyphs[i], s, t);
@@ -220,13 +203,15 @@ const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
                       std::unique_ptr<GLubyte[]>* whole) {
   const std::size_t count =
       static_cast<std::size_t>(font.imageWidth) * static_cast<std::size_t>(font.imageHeight);
+  // Read once, so that the image and its texel size always agree.
+  const bool pairs = txfLuminanceAlpha;
   std::unique_ptr<GLubyte[]> texels;
   std::size_t offset = 0; // of the image in `texels`
   if (format == static_cast<std::int32_t>(TxfImageFormat::byteImage)) {
     const GLubyte* image = in.take(count);
     if (!image)
       return prematureEnd;
-    if (txfLuminanceAlpha) {
+    if (pairs) {
       texels = txf_detail::widenToPairs(image, count);
     } else if (whole) {
       offset = static_cast<std::size_t>(image - whole->get());
@@ -239,14 +224,14 @@ const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
   } else if (format == static_cast<std::int32_t>(TxfImageFormat::bitmapImage)) {
     if (const char* failure = readBitmapImage(in, texels, font.imageWidth, font.imageHeight))
       return failure;
-    if (txfLuminanceAlpha)
+    if (pairs)
       texels = txf_detail::widenToPairs(texels.get(), count);
   } else {
     return nullptr; // no image in this format
   }
   if (!texels)
     return outOfMemory;
-  font.imageTexelBytes = txfLuminanceAlpha ? 2 : 1;
+  font.imageTexelBytes = pairs ? 2 : 1;
   font.storage->image = std::move(texels);
   font.image = font.storage->image.get() + offset;
   return nullptr;
