@@ -48,6 +48,11 @@ void printing(App& app, const Window& window, char key, const char* line) {
   ASSERT_TRUE(app.waitForOutput(line, defaultTimeout, before + 1)) << app.output();
 }
 
+// The set-up of a state that a key makes, once it has printed `line`.
+std::function<void(App&, const Window&)> pressing(char key, const char* line) {
+  return [=](App& app, const Window& window) { printing(app, window, key, line); };
+}
+
 void noInput(App&, const Window&) {}
 
 // Three corners of a snowflake, then the left arrow.
@@ -117,45 +122,40 @@ TEST_P(Animation, GoesOnOnceTheWindowShowsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     HiddenWindow, Animation,
-    testing::Values(
-        Case{"1", "Spinning", false,
-             [](App& a, const Window& w) {
-               // From the chart to the spinning square, which a left click spins.
-               printing(a, w, 'T', " T - toggle line display (Off)\n");
-               w.waitForPicture([](const Image& p) { return p.width() == 250; });
-               w.click(1, 125, 125);
-             },
-             " ESC/q  - exit.\n"},
-        Case{"4", "Orbiting", false, noInput, " s   = toggle solid sun."},
-        Case{"5", "Turning", false, noInput, " ESC - exit.\n"},
-        Case{"9", "Walking", false, noInput, " ESC/q  - exit.\n"},
-        Case{"10", "Continuous", false,
-             [](App& a, const Window& w) { printing(a, w, 'c', "c - continuous = true\n"); },
-             " ESC/q - exit\n"},
-        Case{"14", "Turning", false,
-             [](App& a, const Window& w) { printing(a, w, 'a', "a - toggle animation. (On)\n"); },
-             " ESC/q - quit.\n"},
-        Case{"27", "Turning", false, noInput, " ESC/q  - exit.\n"},
-        Case{"31", "Turning", false, noInput, " ESC/q - exit.\n"},
-        Case{"32", "FpsLine", true, noInput, " ESC   - exit.\n", true},
-        Case{"33", "FpsCounter", false, noInput, " ESC    - exit.\n", true},
-        Case{"34", "Spinning", false, spinSnowflake, nullptr},
-        Case{"36", "Spinning", false,
-             [](App& a, const Window& w) {
-               w.drag(1, 300, 300, 340, 320);
-               ASSERT_TRUE(a.waitForOutput("spin dx,dy"));
-             },
-             " ESC (q) = pgm_exit().\n"},
-        Case{"39", "Turning", true, noInput, nullptr},
-        Case{"40", "Turning", true, noInput, " q/Q/ESC - exit.\n"}),
+    testing::Values(Case{"1", "Spinning", false,
+                         [](App& a, const Window& w) {
+                           // From the chart to the spinning square, which a left click spins.
+                           printing(a, w, 'T', " T - toggle line display (Off)\n");
+                           w.waitForPicture([](const Image& p) { return p.width() == 250; });
+                           w.click(1, 125, 125);
+                         },
+                         " ESC/q  - exit.\n"},
+                    Case{"4", "Orbiting", false, noInput, " s   = toggle solid sun."},
+                    Case{"5", "Turning", false, noInput, " ESC - exit.\n"},
+                    Case{"9", "Walking", false, noInput, " ESC/q  - exit.\n"},
+                    Case{"10", "Continuous", false, pressing('c', "c - continuous = true\n"),
+                         " ESC/q - exit\n"},
+                    Case{"14", "Turning", false, pressing('a', "a - toggle animation. (On)\n"),
+                         " ESC/q - quit.\n"},
+                    Case{"27", "Turning", false, noInput, " ESC/q  - exit.\n"},
+                    Case{"31", "Turning", false, noInput, " ESC/q - exit.\n"},
+                    Case{"32", "FpsLine", true, noInput, " ESC   - exit.\n", true},
+                    Case{"33", "FpsCounter", false, noInput, " ESC    - exit.\n", true},
+                    Case{"34", "Spinning", false, spinSnowflake, nullptr},
+                    Case{"36", "Spinning", false,
+                         [](App& a, const Window& w) {
+                           w.drag(1, 300, 300, 340, 320);
+                           ASSERT_TRUE(a.waitForOutput("spin dx,dy"));
+                         },
+                         " ESC (q) = pgm_exit().\n"},
+                    Case{"39", "Turning", true, noInput, nullptr},
+                    Case{"40", "Turning", true, noInput, " q/Q/ESC - exit.\n"}),
     nameOf);
 
 // Example 13 prints every step: the travel goes on from where it stood, one
 // step of 0.4 at a time, whether the window was hidden or not.
 TEST(HiddenWindowTravel, GoesOnFromWhereItStood) {
-  const Case c{"13", "Travelling", false,
-               [](App& a, const Window& w) { printing(a, w, 'a', "Start animation"); },
-               " ESC/q - exit.\n"};
+  const Case c{"13", "Travelling", false, pressing('a', "Start animation"), " ESC/q - exit.\n"};
   Session s = start(c);
   ASSERT_NE(s.window().id(), 0u);
   const std::string step = "next  values solid=";
@@ -200,22 +200,15 @@ TEST_P(Paused, StaysPausedOnceTheWindowShowsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     HiddenWindow, Paused,
-    testing::Values(
-        Case{"9", "Paused", false,
-             [](App& a, const Window& w) {
-               printing(a, w, 'a', "a - toggle animation (now Off)\n");
-             },
-             " ESC/q  - exit.\n"},
-        Case{"27", "Paused", false,
-             [](App& a, const Window& w) {
-               printing(a, w, 'a', "a - Toggle animation. (now Off)\n");
-             },
-             " ESC/q  - exit.\n"},
-        Case{"31", "Paused", false,
-             [](App& a, const Window& w) { printing(a, w, 'a', "a - toggled animation to Off\n"); },
-             " ESC/q - exit.\n"},
-        // The blank stops example 39; its visibility callback must not start it.
-        Case{"39", "Stopped", true, [](App&, const Window& w) { w.key(' '); }, nullptr}),
+    testing::Values(Case{"9", "Paused", false, pressing('a', "a - toggle animation (now Off)\n"),
+                         " ESC/q  - exit.\n"},
+                    Case{"27", "Paused", false, pressing('a', "a - Toggle animation. (now Off)\n"),
+                         " ESC/q  - exit.\n"},
+                    Case{"31", "Paused", false, pressing('a', "a - toggled animation to Off\n"),
+                         " ESC/q - exit.\n"},
+                    // The blank stops example 39; its visibility callback must not start it.
+                    Case{"39", "Stopped", true, [](App&, const Window& w) { w.key(' '); },
+                         nullptr}),
     nameOf);
 
 } // namespace
