@@ -51,6 +51,17 @@ namespace txf_detail {
 // when the memory cannot be had.
 std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels);
 
+// Gives the font a texture name as setUpTxfTexture does (`requested`, else a
+// generated one, unless the font has one) and binds it to GL_TEXTURE_2D.
+void nameAndBindTexture(TxfFont& font, GLuint requested);
+
+// Uploads the font's image (which it must have) to the bound GL_TEXTURE_2D
+// with `internalFormat`, as level 0 or as a whole mipmap chain. The data are
+// bytes of `byteFormat` (GL_LUMINANCE or GL_ALPHA: which component the texel
+// value becomes), or GL_LUMINANCE_ALPHA pairs when the font holds two bytes a
+// texel; GL turns them into the internal format.
+void uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat, bool withMipmaps);
+
 // The glyph for `code`, falling back to the other case of a letter inside the
 // font's code range as findTxfQuad does; null where that finds none.
 const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
