@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up, builds and runs the whole test suite:
-#   scripts/test.sh [--sanitize] [ctest options...]
+#   scripts/test.sh [--sanitize | --sanitize=thread] [ctest options...]
 #
 # The window tests start their own X server; no display is needed.
 #
@@ -10,14 +10,30 @@
 # build-sanitize/sanitizer-logs/ rather than to a standard error a test may
 # capture and ignore; the run fails when any report is there at the end, even
 # if every test passed.
+#
+# --sanitize=thread builds, in build-tsan/, only the TXF library's thread test
+# with ThreadSanitizer (the library's sources compiled into it) and runs it:
+# fonts loaded and measured on several threads at once. A race report fails it.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ "${1:-}" != "--sanitize" ]; then
+case "${1:-}" in
+--sanitize) shift ;;
+--sanitize=thread)
+  shift
+  build=$root/build-tsan
+  "$root/scripts/deps.sh"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLTOUR_THREAD_SANITIZE=ON \
+    -DGLTOUR_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" --target tsan_txf_threads --parallel "$(nproc)"
+  cd "$build"
+  exec ctest --output-on-failure -L tsan "$@"
+  ;;
+*)
   "$root/scripts/build.sh"
   cd "$root/build"
   exec ctest --output-on-failure --parallel "$(nproc)" "$@"
-fi
-shift
+  ;;
+esac
 
 build=$root/build-sanitize
 logs=$build/sanitizer-logs

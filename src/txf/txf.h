@@ -21,11 +21,20 @@
 // Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
 // current GL context, then any number of measuring and drawing calls with
 // GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when
-// done. Everything runs on the one thread that owns the GL context (the
-// batched calls below keep their scratch space per thread).
+// done.
 //
 // Reading and measuring need no GL context: a program that only lays text out
 // can use the library without a window.
+//
+// Threads: any number of threads may read fonts (files or memory) and measure
+// text at the same time, with fonts of their own or with one font they share,
+// since measuring only reads the font. Each thread has its own
+// txfLoadFailure. The calls that need a GL context run on a thread where that
+// context is current; setUpTxfTexture writes to its font, so no other thread
+// may use that font meanwhile, and on the one renderer that needs
+// luminance-alpha images it switches txfLuminanceAlpha on, which the loaders
+// read (see there). The batched calls below keep their scratch space per
+// thread. releaseTxfFont may run only once no other thread uses the font.
 //
 // Installed, this header is <gltour/txf.h>; programs link the static library
 // through the CMake package (find_package(gltour-txf), target gltour::txf) or
@@ -109,8 +118,13 @@ constexpr std::int32_t txfMaxGlyphCount = 65536;
 constexpr std::int32_t txfMaxImageSide = 32768;
 constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8192 atlas
 
-// Message of the last failed readTxfFile or readTxfMemory (a successful read
-// leaves it as it was), or null before any failure. One of:
+// Message of the calling thread's last failed readTxfFile or readTxfMemory (a
+// successful read leaves it as it was), or null before any failure on that
+// thread. Each thread sees its own: a load that fails on one thread never
+// changes what another thread reads here, so a program with one thread sees
+// exactly the last failure of the process. The messages are string literals,
+// valid for the whole run, and the variable may be set to null to forget a
+// failure. One of:
 //   "file open failed."           the file cannot be opened for reading
 //                                 (readTxfFile only)
 //   "out of memory."              an allocation failed
@@ -123,12 +137,17 @@ constexpr std::int64_t txfMaxImageTexels = std::int64_t{1} << 26; // an 8192 x 8
 //                                 above txfMaxGlyphCount
 //   "image size out of range."    the image width or height is below 1 or above
 //                                 txfMaxImageSide, or W x H is above txfMaxImageTexels
-extern const char* txfLoadFailure;
+extern thread_local const char* txfLoadFailure;
 
 // On: readTxfFile and readTxfMemory store every texel as a (luminance, alpha)
 // pair of equal bytes, and setUpTxfTexture uploads GL_LUMINANCE_ALPHA.
-// Switched on by the first setUpTxfTexture on a renderer that needs it, and
-// never off again.
+// Switched on by the first setUpTxfTexture on a renderer that needs it (old
+// SGI IMPACT drivers, which lack the intensity formats), and never off again;
+// nothing else in the library writes it. One switch for the whole process,
+// read once by each load. On every other renderer it is never written, so
+// threads that load fonts while another sets textures up do not race on it;
+// a program that may meet such a renderer, or that sets the switch itself,
+// does so before other threads load fonts.
 extern bool txfLuminanceAlpha;
 
 // Reads the TXF file at `path`. Returns a new font owned by the caller, or null
@@ -176,7 +195,9 @@ GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps);
 const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code);
 
 // Width of `length` bytes of text, skipping colour escapes, in texels, and the
-// font's ascent and descent.
+// font's ascent and descent. Any of `width`, `ascent` and `descent` may be null
+// for a value that is not wanted; the text is walked only when `width` is
+// wanted (so a missing glyph is fatal only then). No GL call, no allocation.
 void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                     int* descent);
 
@@ -236,8 +257,10 @@ void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
 // Width of `length` bytes of UTF-8 text as drawTxfUtf8Text draws it, in
 // texels: the sum of the advances of the glyphs drawn, replacements included,
 // codes skipped not (truncated to an integer after each addition, as
-// measureTxfText does); and the font's ascent and descent. Never fatal.
-// Costs the decoding and one glyph lookup a code; no GL call, no allocation.
+// measureTxfText does); and the font's ascent and descent. Any of `width`,
+// `ascent` and `descent` may be null for a value that is not wanted. Never
+// fatal. Costs the decoding and one glyph lookup a code when `width` is
+// wanted, nothing otherwise; no GL call, no allocation.
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent);
 

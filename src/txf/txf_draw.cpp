@@ -132,13 +132,14 @@ const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
 
 void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                     int* descent) {
-  int total = 0;
-  txf_detail::walkText(
-      text, length, [](const GLubyte*, int) {},
-      [&](int code) { total = txf_detail::widthAfter(total, *findTxfQuad(font, code)); });
-  *width = total;
-  *ascent = font->ascent;
-  *descent = font->descent;
+  if (width) {
+    int total = 0;
+    txf_detail::walkText(
+        text, length, [](const GLubyte*, int) {},
+        [&](int code) { total = txf_detail::widthAfter(total, *findTxfQuad(font, code)); });
+    *width = total;
+  }
+  txf_detail::storeVerticalMetrics(*font, ascent, descent);
 }
 
 void drawTxfGlyph(const TxfFont* font, int code) {

@@ -10,7 +10,7 @@
 
 using txf_detail::allocate;
 
-const char* txfLoadFailure = nullptr;
+thread_local const char* txfLoadFailure = nullptr;
 bool txfLuminanceAlpha = false;
 
 // The storage is taken without throwing; readTxfFile reports a null one as
@@ -221,13 +221,15 @@ const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
                       std::unique_ptr<GLubyte[]>* whole) {
   const std::size_t count =
       static_cast<std::size_t>(font.imageWidth) * static_cast<std::size_t>(font.imageHeight);
+  // Read once, so that the image and its texel size always agree.
+  const bool pairs = txfLuminanceAlpha;
   std::unique_ptr<GLubyte[]> texels;
   std::size_t offset = 0; // of the image in `texels`
   if (format == static_cast<std::int32_t>(TxfImageFormat::byteImage)) {
     const GLubyte* image = in.take(count);
     if (!image)
       return prematureEnd;
-    if (txfLuminanceAlpha) {
+    if (pairs) {
       texels = txf_detail::widenToPairs(image, count);
     } else if (whole) {
       offset = static_cast<std::size_t>(image - whole->get());
@@ -240,14 +242,14 @@ const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
   } else if (format == static_cast<std::int32_t>(TxfImageFormat::bitmapImage)) {
     if (const char* failure = readBitmapImage(in, texels, font.imageWidth, font.imageHeight))
       return failure;
-    if (txfLuminanceAlpha)
+    if (pairs)
       texels = txf_detail::widenToPairs(texels.get(), count);
   } else {
     return nullptr; // no image in this format
   }
   if (!texels)
     return outOfMemory;
-  font.imageTexelBytes = txfLuminanceAlpha ? 2 : 1;
+  font.imageTexelBytes = pairs ? 2 : 1;
   font.storage->image = std::move(texels);
   font.image = font.storage->image.get() + offset;
   return nullptr;

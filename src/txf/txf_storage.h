@@ -72,4 +72,13 @@ inline int widthAfter(int width, const TxfGlyphQuad& quad) {
   return static_cast<int>(width + quad.advance);
 }
 
+// The font's ascent and descent into those of the two that are wanted (not
+// null), as the measuring calls hand them out.
+inline void storeVerticalMetrics(const TxfFont& font, int* ascent, int* descent) {
+  if (ascent)
+    *ascent = font.ascent;
+  if (descent)
+    *descent = font.descent;
+}
+
 } // namespace txf_detail

@@ -38,12 +38,13 @@ void walkUtf8(const TxfFont* font, const char* text, int length, Visit visit) {
 
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent) {
-  int total = 0;
-  walkUtf8(font, text, length,
-           [&](const TxfGlyphQuad& quad) { total = txf_detail::widthAfter(total, quad); });
-  *width = total;
-  *ascent = font->ascent;
-  *descent = font->descent;
+  if (width) {
+    int total = 0;
+    walkUtf8(font, text, length,
+             [&](const TxfGlyphQuad& quad) { total = txf_detail::widthAfter(total, quad); });
+    *width = total;
+  }
+  txf_detail::storeVerticalMetrics(*font, ascent, descent);
 }
 
 void drawTxfUtf8Text(const TxfFont* font, const char* text, int length) {

@@ -108,10 +108,6 @@ std::unique_ptr<App> App::startProgram(const std::vector<std::string>& command,
     const std::string_view entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0)
       continue;
-    // The program finds fonts only where the test puts them, not on the
-    // font path of whoever runs the tests.
-    if (entry.rfind("GLTOUR_FONT_PATH=", 0) == 0)
-      continue;
     environment.emplace_back(entry);
   }
   if (options.withDisplay)

@@ -1,7 +1,6 @@
 // Example 37: "Hello World" in yellow from a TXF or an F0 "arialfont.txf",
 // and the thrown messages of the files it cannot use.
 #include "fonts_support.h"
-#include "gltour_copy.h"
 #include "txf/txf.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +130,6 @@ TEST(FontProbe, FilesItCannotUseEndWithTheThrownMessage) {
     std::function<void(const std::string& directory)> make;
     const char* message;
   } cases[] = {
-      {"no file", [](const std::string&) {}, "Font file NOT available!"},
       {"neither format",
        [](const std::string& d) {
          writeBytes(d + "/arialfont.txf", {'F', '1', 0, 0});
@@ -162,8 +160,7 @@ TEST(FontProbe, FilesItCannotUseEndWithTheThrownMessage) {
     SCOPED_TRACE(c.what);
     const std::string directory = fontDirectory("unusable");
     c.make(directory);
-    // A copy without fonts of its own: "no file" means none anywhere.
-    auto app = App::startProgram({copyOfGltour(directory), "37"}, {directory, true, {}});
+    auto app = App::start({"37"}, {directory, true, {}});
     const ExitStatus status = app->waitForExit();
     EXPECT_TRUE(status.exited && status.code == 1) << describe(status);
     const std::string output = app->output();

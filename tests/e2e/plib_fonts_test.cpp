@@ -1,12 +1,12 @@
 // Example 32 (texture fonts through PLIB, and the raster font view) in a real
 // window, with the fonts the build generates.
-#include "gltour_copy.h"
 #include "lists_support.h"
 #include "xharness/harness.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -153,8 +153,7 @@ TEST(PlibFontFiles, AMissingFontEndsTheExample) {
       std::ofstream(directory + "/" + c.present).put('\0');
     LaunchOptions options;
     options.workingDirectory = directory;
-    // A copy without fonts of its own, so that the missing font is nowhere.
-    auto app = App::startProgram({copyOfGltour(directory), "32"}, options);
+    auto app = App::start({"32"}, options);
     const ExitStatus status = app->waitForExit();
     EXPECT_TRUE(status.exited) << describe(status);
     EXPECT_EQ(status.code, 1);
@@ -163,4 +162,26 @@ TEST(PlibFontFiles, AMissingFontEndsTheExample) {
                                  "]! Aborting\n";
     EXPECT_NE(app->output().find(expected), std::string::npos) << app->output();
   }
+}
+
+// A directory opens as a file does, so it passes the check for missing fonts;
+// PLIB then reads nothing from it, says so, and the font's text stays out.
+TEST(PlibFontFiles, ADirectoryNamedLikeAFontIsReadAsAnEmptyFont) {
+  const std::string directory = makeTestDirectory("plib-directory-font");
+  std::filesystem::copy_file(GLTOUR_FONT_DIR "/Courier.txf", directory + "/Courier.txf");
+  std::filesystem::create_directory(directory + "/Times-Roman.txf");
+  LaunchOptions options;
+  options.workingDirectory = directory;
+  auto [app, window] = startExample({"32"}, options);
+  EXPECT_TRUE(app->waitForErrors("WARNING: fntLoadTXF: 'Times-Roman.txf' an empty file!\n"))
+      << app->errors();
+  const Image picture = window.waitForPicture([](const Image& p) {
+    return colourCount(p, colours::white, helloWorld) > 100 &&
+           colourCount(p, colours::green, courierTable) > 1000;
+  });
+  EXPECT_GT(colourCount(picture, colours::green, courierTable), 1000);
+  // The Times-Roman table and the fps line are written with the empty font.
+  EXPECT_EQ(colourCount(picture, colours::yellow, picture.area()), 0);
+  EXPECT_EQ(colourCount(picture, colours::red, picture.area()), 0);
+  EXPECT_TRUE(app->running());
 }

@@ -88,8 +88,10 @@ class WindowSizes : public testing::TestWithParam<int> {};
 TEST_P(WindowSizes, ExampleSurvivesExtremeWindowsAndEndsOnEsc) {
   const int example = GetParam();
   harness::LaunchOptions options;
-  // Example 35 writes its log file in its working directory.
-  options.workingDirectory = harness::makeTestDirectory("window_sizes_" + std::to_string(example));
+  // The font examples read their fonts from the working directory; example
+  // 35, the only one that writes a file (its log), gets a directory of its own.
+  options.workingDirectory =
+      example == 35 ? harness::makeTestDirectory("window_sizes_35") : std::string(GLTOUR_FONT_DIR);
   if (example == 15) {
     // It needs a colour-index window, which Mesa does not offer: it ends at
     // start with status 1 and never has a window to resize.

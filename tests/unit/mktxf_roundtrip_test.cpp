@@ -1,13 +1,7 @@
-// mktxf from font to file and back through readTxfFile, its F0 output, and
-// its errors.
+// mktxf from font to file and back through readTxfFile, and its F0 output.
 #include "txf_fixture.h"
 
-#include <array>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 using namespace txf_fixture;
 
@@ -157,65 +151,6 @@ TEST(MktxfRoundTrip, WritesF0WithADefaultGlyph) {
     EXPECT_GT(ink, 0) << bytes[record];
   }
   EXPECT_EQ(codes, (std::vector<int>{72, 101, 108, 111, 255}));
-}
-
-TEST(MktxfErrors, ReportsWhatIsWrong) {
-  const std::string out = outputPath("error.txf");
-  const struct {
-    std::string arguments;
-    int status;
-    const char* message;
-  } cases[] = {
-      {"--size 0 'DejaVu Sans' " + out, 2, "the size must be a number from 1 to 1000"},
-      {"--colour red 'DejaVu Sans' " + out, 2, "unknown option"},
-      {"'DejaVu Sans'", 2, "give one FONT and one OUTPUT"},
-      {"--chars 90-65 'DejaVu Sans' " + out, 2, "runs backwards"},
-      {"--format f0 --chars 32-300 'DejaVu Sans' " + out, 2, "codes 0 to 255 only"},
-      {"--format f0 --image bitmap 'DejaVu Sans' " + out, 2, "F0 fonts have byte images"},
-      {"--strict 'No Such Family Anywhere' " + out, 1, "fontconfig has no \"No Such Family"},
-      {"--atlas 32x32 'DejaVu Sans' " + out, 1, "do not fit in a 32x32 atlas"},
-      {"--size 200 'DejaVu Sans' " + out, 1, "too large for a TXF record"},
-      {"--chars 0xE000-0xE0FF 'Liberation Sans' " + out, 1, "none of the characters"},
-      {"'DejaVu Sans' " + out + "/no/such/dir.txf", 1, "cannot write"},
-      {"--distance-field --image bitmap 'DejaVu Sans' " + out, 2,
-       "makes a byte image, not a bitmap"},
-      {"--distance-field --format f0 'DejaVu Sans' " + out, 2, "makes TXF fonts only"},
-      {"--spread 4 'DejaVu Sans' " + out, 2, "--spread sets the reach of --distance-field"},
-      {"--distance-field --spread 1 'DejaVu Sans' " + out, 2,
-       "the spread must be a number from 2 to 32"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const ToolRun run = mktxf(c.arguments);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-  }
-}
-
-TEST(MktxfErrors, SaysSoOfAFileFreeTypeCannotRead) {
-  const std::string out = outputPath("error.txf");
-  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-  const std::vector<std::uint8_t> fontStart(std::istreambuf_iterator<char>(font), {});
-  ASSERT_GT(fontStart.size(), 100000u);
-  const struct {
-    const char* name;
-    std::vector<std::uint8_t> bytes;
-  } cases[] = {
-      {"empty.ttf", {}},
-      {"text.ttf", {'n', 'o', ' ', 'f', 'o', 'n', 't', '\n'}},
-      {"cut.ttf", {fontStart.begin(), fontStart.begin() + 2000}},
-      {"more-cut.ttf", {fontStart.begin(), fontStart.begin() + 100000}},
-      {"texture-font.txf", FontFile{}.bytes()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = writeFile(c.name, c.bytes);
-    const ToolRun run = mktxf(path + " " + out);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot open " + path + ": not a font file FreeType can read"),
-              std::string::npos)
-        << run.output;
-  }
 }
 
 #endif

@@ -94,3 +94,32 @@ TEST(TxfMeasure, EscapeCutOffByTheLengthEndsTheText) {
   measureTxfText(font.get(), text, 2, &width, &ascent, &descent);
   EXPECT_EQ(width, 9);
 }
+
+// Both measuring calls, with every choice of outputs left null: the others
+// get what a call with all three gets, and a null width skips the text, so a
+// glyph the font lacks is not looked up at all.
+TEST(TxfMeasure, NullOutputsAreValuesNotWanted) {
+  const FontPtr font = lettersFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  using Measure = void (*)(const TxfFont*, const char*, int, int*, int*, int*);
+  const struct {
+    const char* name;
+    Measure measure;
+  } calls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
+  for (const auto& call : calls) {
+    for (int wanted = 0; wanted < 8; ++wanted) {
+      SCOPED_TRACE(std::string(call.name) + ", outputs wanted " + std::to_string(wanted));
+      int values[3] = {-1, -1, -1}; // width, ascent, descent
+      int* outputs[3];
+      for (int i = 0; i < 3; ++i)
+        outputs[i] = wanted & (1 << i) ? &values[i] : nullptr;
+      call.measure(font.get(), "AB", 2, outputs[0], outputs[1], outputs[2]);
+      const int expected[3] = {16, 10, 3};
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(values[i], outputs[i] ? expected[i] : -1) << "output " << i;
+      // 'c' is in the code range without a glyph in either case.
+      if (!outputs[0])
+        call.measure(font.get(), "c", 1, nullptr, outputs[1], outputs[2]);
+    }
+  }
+}

@@ -1,10 +1,7 @@
 #include "atlas.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <numeric>
 
 namespace {
@@ -52,11 +49,7 @@ Atlas draw(const std::vector<RenderedGlyph>& glyphs, int width, int height) {
   return atlas;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Collects the bytes of a font file and writes them in one go.
+// Collects the bytes of a font file.
 class Writer {
 public:
   explicit Writer(bool bigEndian) : bigEndian_(bigEndian) {}
@@ -66,14 +59,7 @@ public:
   }
   void number16(std::uint32_t value) { number(value, 2); }
   void number32(std::uint32_t value) { number(value, 4); }
-  void save(const std::string& path) const {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-      throw MktxfError("cannot write " + path + ": " + std::strerror(errno));
-    if (std::fwrite(bytes_.data(), 1, bytes_.size(), file.get()) != bytes_.size() ||
-        std::fclose(file.release()) != 0)
-      throw MktxfError("cannot write " + path + ": " + std::strerror(errno));
-  }
+  std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
   void number(std::uint32_t value, int size) {
@@ -126,8 +112,8 @@ Atlas packGlyphs(std::vector<RenderedGlyph>& glyphs, int gap, int width, int hei
                    std::to_string(maxSide) + " atlas; choose a smaller size or fewer characters");
 }
 
-void writeTxf(const std::string& path, const std::vector<RenderedGlyph>& glyphs, const Atlas& atlas,
-              int ascent, int descent, const TxfOutput& output) {
+std::vector<std::uint8_t> encodeTxf(const std::vector<RenderedGlyph>& glyphs, const Atlas& atlas,
+                                    int ascent, int descent, const TxfOutput& output) {
   // Big-endian is this machine's order on a big-endian machine, and the
   // swapped order on a little-endian one.
   Writer out(output.swapped == littleEndianMachine());
@@ -149,11 +135,11 @@ void writeTxf(const std::string& path, const std::vector<RenderedGlyph>& glyphs,
     out.number16(static_cast<std::uint32_t>(glyph.y));
   }
   out.bytes(output.bitmap ? bitmapRows(atlas, output.threshold) : atlas.texels);
-  out.save(path);
+  return out.take();
 }
 
-void writeF0(const std::string& path, const std::vector<RenderedGlyph>& cells, const Atlas& atlas,
-             int lineHeight) {
+std::vector<std::uint8_t> encodeF0(const std::vector<RenderedGlyph>& cells, const Atlas& atlas,
+                                   int lineHeight) {
   Writer out(false);
   out.byte('F');
   out.byte('0');
@@ -166,7 +152,7 @@ void writeF0(const std::string& path, const std::vector<RenderedGlyph>& cells, c
     out.number16(static_cast<std::uint32_t>(cell.y));
   }
   out.bytes(atlas.texels);
-  out.save(path);
+  return out.take();
 }
 
 RenderedGlyph f0Cell(const RenderedGlyph& glyph, int ascent, int descent) {

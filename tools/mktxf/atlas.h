@@ -1,5 +1,5 @@
-// Packing rendered glyphs into one glyph image, and writing the result as a
-// TXF or an F0 font file.
+// Packing rendered glyphs into one glyph image, and the bytes of the result as
+// a TXF or an F0 font file.
 #pragma once
 
 #include "font_source.h"
@@ -29,12 +29,12 @@ struct TxfOutput {
   bool swapped = false;
 };
 
-void writeTxf(const std::string& path, const std::vector<RenderedGlyph>& glyphs, const Atlas& atlas,
-              int ascent, int descent, const TxfOutput& output);
+std::vector<std::uint8_t> encodeTxf(const std::vector<RenderedGlyph>& glyphs, const Atlas& atlas,
+                                    int ascent, int descent, const TxfOutput& output);
 
 // F0 output: cells of the line height, little-endian numbers, alpha bytes.
-void writeF0(const std::string& path, const std::vector<RenderedGlyph>& cells, const Atlas& atlas,
-             int lineHeight);
+std::vector<std::uint8_t> encodeF0(const std::vector<RenderedGlyph>& cells, const Atlas& atlas,
+                                   int lineHeight);
 
 // A glyph redrawn into its F0 cell: as wide as its advance, `ascent` +
 // `descent` tall, the baseline `descent` rows above the cell's bottom.

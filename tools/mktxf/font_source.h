@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // A failure that ends mktxf with its message.
@@ -24,17 +25,39 @@ struct RenderedGlyph {
   int x = 0, y = 0;                   // where the atlas holds it (lower-left texel)
 };
 
+// One file, whatever path, link or spelling names it.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// What a fontconfig name may be answered with: a font of the family it names
+// (a generic family such as "sans-serif" takes whatever fontconfig chooses),
+// or, with `nearest`, fontconfig's closest font of any family.
+enum class FamilyMatch { exact, nearest };
+
+// True when `font` is to be read as a file rather than looked up by name: it
+// has a '/', ends in a font file extension or names an existing regular file.
+bool namesFontFile(const std::string& font);
+
 class FontSource {
 public:
-  // `font` is the path of a font file when one exists there, else a fontconfig
-  // pattern. With `strict`, a pattern that fontconfig can only answer with
-  // another family is an error; otherwise it is a warning on standard error.
-  FontSource(const std::string& font, int pixelSize, bool strict);
+  // `font` is read as a file when namesFontFile says so (a file that cannot be
+  // opened or read is an error, with the system's reason), else looked up as a
+  // fontconfig pattern. A family no installed font has is an error naming the
+  // nearest one, unless `match` is `nearest`; then that font is used, with a
+  // warning on standard error.
+  FontSource(const std::string& font, int pixelSize, FamilyMatch match);
   ~FontSource();
   FontSource(const FontSource&) = delete;
   FontSource& operator=(const FontSource&) = delete;
 
   const std::string& description() const { return description_; } // family, style, file
+  const std::string& path() const { return path_; }               // the file read
+  FileId file() const { return file_; }
   int ascent() const { return ascent_; }
   int descent() const { return descent_; }
 
@@ -54,7 +77,8 @@ private:
 
   struct FreeType;
   std::unique_ptr<FreeType> freeType_;
-  std::string description_;
+  std::string description_, path_;
+  FileId file_;
   int ascent_ = 0, descent_ = 0;
   int spread_ = 0; // 0: coverage
 };

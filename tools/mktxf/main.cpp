@@ -1,6 +1,7 @@
 // mktxf: makes a TXF texture font (or an F0 font) from any font FreeType reads.
 #include "atlas.h"
 #include "font_source.h"
+#include "output_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,28 +17,41 @@ namespace {
 const char* const usage =
     "Usage: mktxf [options] FONT OUTPUT\n"
     "Renders the characters of FONT into one glyph image and writes a texture font.\n"
-    "FONT is the path of a font file, or a fontconfig name such as \"Liberation Serif\"\n"
-    "or \"DejaVu Sans:bold\".\n"
+    "FONT is a font file (a path with a '/', a name ending in a font file extension\n"
+    "such as .ttf, .otf or .pfb, or a file in this directory), or a fontconfig name\n"
+    "such as \"Liberation Serif\" or \"DejaVu Sans:bold\". A family that no installed\n"
+    "font has is an error unless --nearest is given; generic families (sans-serif,\n"
+    "serif, monospace) take the font fontconfig chooses.\n"
+    "OUTPUT is replaced only by a complete font: when anything fails, it stays as it\n"
+    "was. It may not be the font file read.\n"
     "\n"
     "  -s, --size PIXELS        glyph size in pixels (default 32)\n"
     "  -c, --chars LIST         character codes: codes and ranges, decimal or 0x hex,\n"
     "                           separated by commas, as in 32-126,0xA0-0xFF (default 32-126)\n"
     "  -g, --gap TEXELS         empty texels around every glyph (default 2)\n"
     "  -i, --image byte|bitmap  antialiased coverage bytes, or one bit a texel (default byte)\n"
-    "  -t, --threshold N        coverage 1 to 255 from which a bitmap texel is set (default 128)\n"
+    "  -t, --threshold N        with --image bitmap: coverage 1 to 255 from which a texel\n"
+    "                           is set (default 128)\n"
     "  -d, --distance-field     a byte image of signed distances to the unhinted outline\n"
     "                           instead of coverage: 128 on it, more inside, less outside,\n"
     "                           for text cut by an alpha test at 0.5 that stays sharp\n"
     "                           when magnified\n"
-    "      --spread TEXELS      how far the distances reach each way, 2 to 32 (default 8);\n"
-    "                           glyph rectangles grow by as much on every side\n"
+    "      --spread TEXELS      with --distance-field: how far the distances reach each\n"
+    "                           way, 2 to 32 (default 8); glyph rectangles grow by as\n"
+    "                           much on every side\n"
     "  -e, --byte-order native|swapped\n"
     "                           byte order of the TXF numbers (default native)\n"
     "  -f, --format txf|f0      output format (default txf); F0 holds codes 0 to 255 and\n"
     "                           uses code 255 as its default glyph\n"
     "  -a, --atlas WxH          a fixed image size instead of the smallest power of two\n"
-    "      --strict             fail when fontconfig can only offer another family\n"
-    "  -h, --help               this help\n";
+    "      --nearest            when no installed font has the family asked for, use the\n"
+    "                           nearest one fontconfig offers (with a warning)\n"
+    "      --strict             only the family asked for (the default; kept for scripts)\n"
+    "  -h, --help               this help\n"
+    "\n"
+    "Exit status: 0 when OUTPUT is written (and after --help); 1 when the font cannot be\n"
+    "found, read or made, or OUTPUT cannot be written; 2 for a mistake in the options\n"
+    "or arguments.\n";
 
 struct Options {
   std::string font, output;
@@ -48,7 +62,7 @@ struct Options {
   TxfOutput txf;
   bool f0 = false;
   int atlasWidth = 0, atlasHeight = 0;
-  bool strict = false;
+  FamilyMatch familyMatch = FamilyMatch::exact;
 };
 
 constexpr int defaultSpread = 8;
@@ -99,7 +113,7 @@ std::string choice(const std::string& value, const char* what, const char* first
 }
 
 Options parseOptions(int argc, char** argv) {
-  enum { strictOption = 1000, spreadOption };
+  enum { strictOption = 1000, nearestOption, spreadOption };
   const option longOptions[] = {{"size", required_argument, nullptr, 's'},
                                 {"chars", required_argument, nullptr, 'c'},
                                 {"gap", required_argument, nullptr, 'g'},
@@ -111,10 +125,12 @@ Options parseOptions(int argc, char** argv) {
                                 {"format", required_argument, nullptr, 'f'},
                                 {"atlas", required_argument, nullptr, 'a'},
                                 {"strict", no_argument, nullptr, strictOption},
+                                {"nearest", no_argument, nullptr, nearestOption},
                                 {"help", no_argument, nullptr, 'h'},
                                 {nullptr, 0, nullptr, 0}};
   Options options;
-  bool byteOrderGiven = false, distanceField = false;
+  bool byteOrderGiven = false, distanceField = false, thresholdGiven = false;
+  bool strict = false, nearest = false;
   int spread = 0;
   opterr = 0;
   int option = 0;
@@ -125,7 +141,10 @@ Options parseOptions(int argc, char** argv) {
     case 'c': options.ranges = parseRanges(value); break;
     case 'g': options.gap = parseNumber(value, "the gap", 0, 64); break;
     case 'i': options.txf.bitmap = choice(value, "the image", "byte", "bitmap") == "bitmap"; break;
-    case 't': options.txf.threshold = parseNumber(value, "the threshold", 1, 255); break;
+    case 't':
+      options.txf.threshold = parseNumber(value, "the threshold", 1, 255);
+      thresholdGiven = true;
+      break;
     case 'e':
       options.txf.swapped = choice(value, "the byte order", "native", "swapped") == "swapped";
       byteOrderGiven = true;
@@ -141,7 +160,8 @@ Options parseOptions(int argc, char** argv) {
       options.atlasHeight = parseNumber(value.substr(x + 1), "the atlas height", 1, maxImageSide);
       break;
     }
-    case strictOption: options.strict = true; break;
+    case strictOption: strict = true; break;
+    case nearestOption: nearest = true; break;
     case 'h': std::fputs(usage, stdout); std::exit(0);
     default:
       throw UsageError(
@@ -153,10 +173,20 @@ Options parseOptions(int argc, char** argv) {
     throw UsageError("give one FONT and one OUTPUT");
   options.font = argv[optind];
   options.output = argv[optind + 1];
+  if (options.font.empty())
+    throw UsageError("FONT is empty: give a font file or a fontconfig name");
+  if (options.output.empty())
+    throw UsageError("OUTPUT is empty: give the file to write");
+  if (strict && nearest)
+    throw UsageError("--strict and --nearest contradict each other");
+  if (nearest)
+    options.familyMatch = FamilyMatch::nearest;
   if (options.f0 && (options.txf.bitmap || byteOrderGiven))
     throw UsageError("F0 fonts have byte images in little-endian order only");
   if (spread != 0 && !distanceField)
     throw UsageError("--spread sets the reach of --distance-field, which is not given");
+  if (thresholdGiven && !options.txf.bitmap)
+    throw UsageError("--threshold sets the cut of --image bitmap, which is not given");
   if (distanceField && options.txf.bitmap)
     throw UsageError("--distance-field makes a byte image, not a bitmap");
   if (distanceField && options.f0)
@@ -214,8 +244,18 @@ std::string describeCodes(const std::vector<int>& codes) {
   return std::to_string(codes.size()) + " (" + text + ")";
 }
 
+std::string glyphCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " glyph" : " glyphs");
+}
+
 int run(const Options& options) {
-  FontSource source(options.font, options.pixelSize, options.strict);
+  FontSource source(options.font, options.pixelSize, options.familyMatch);
+  // Renaming a new font over its own source would lose the font; links and
+  // other spellings of the path name the same file.
+  FileId output;
+  if (findFile(options.output, output) && output == source.file())
+    throw MktxfError("OUTPUT " + options.output + " is the font file " + source.path() +
+                     " itself; choose another output");
   if (options.spread > 0)
     source.renderDistanceFields(options.spread);
   std::vector<RenderedGlyph> glyphs;
@@ -265,26 +305,26 @@ int run(const Options& options) {
 
   const Atlas atlas =
       packGlyphs(glyphs, options.gap, options.atlasWidth, options.atlasHeight, maxImageSide);
-  if (options.f0)
-    writeF0(options.output, glyphs, atlas, source.ascent() + source.descent());
-  else
-    writeTxf(options.output, glyphs, atlas, source.ascent(), source.descent(), options.txf);
+  writeOutput(options.output,
+              options.f0
+                  ? encodeF0(glyphs, atlas, source.ascent() + source.descent())
+                  : encodeTxf(glyphs, atlas, source.ascent(), source.descent(), options.txf));
 
   const double fill = 100.0 * static_cast<double>(atlas.usedTexels) /
                       (static_cast<double>(atlas.width) * atlas.height);
   std::printf("%s: %s at %d px\n", options.output.c_str(), source.description().c_str(),
               options.pixelSize);
   if (options.f0)
-    std::printf("  F0, %zu glyphs, line height %d%s\n", glyphs.size(),
+    std::printf("  F0, %s, line height %d%s\n", glyphCount(glyphs.size()).c_str(),
                 source.ascent() + source.descent(), defaultGlyph.c_str());
   else {
     const std::string image = options.spread > 0
                                   ? "distance-field (spread " + std::to_string(options.spread) + ")"
                               : options.txf.bitmap ? "bitmap"
                                                    : "byte";
-    std::printf("  TXF, %zu glyphs, %s image, %s byte order, ascent %d, descent %d\n",
-                glyphs.size(), image.c_str(), options.txf.swapped ? "swapped" : "native",
-                source.ascent(), source.descent());
+    std::printf("  TXF, %s, %s image, %s byte order, ascent %d, descent %d\n",
+                glyphCount(glyphs.size()).c_str(), image.c_str(),
+                options.txf.swapped ? "swapped" : "native", source.ascent(), source.descent());
   }
   std::printf("  atlas %dx%d, %.1f%% filled\n", atlas.width, atlas.height, fill);
   std::printf("  missing characters: %s\n",
@@ -295,6 +335,7 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+  prepareOutputSignals();
   try {
     return run(parseOptions(argc, argv));
   } catch (const UsageError& error) {

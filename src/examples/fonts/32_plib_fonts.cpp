@@ -1,6 +1,6 @@
 // Example 32: texture-font text through PLIB's font library.
 //
-// Two TXF fonts found by name (common/font_path.h), "Courier.txf" and
+// Two TXF fonts from the working directory, "Courier.txf" and
 // "Times-Roman.txf", become PLIB fntTexFont objects: each reads its file and
 // makes a texture of the glyph image. An fntRenderer is a text cursor with a
 // font and a point size; every string it puts is a row of textured quads,
@@ -15,7 +15,6 @@
 // h or ? print the help; ESC, q or Q end the example.
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
-#include "common/font_path.h"
 #include "common/raster_font.h"
 #include "launcher/examples.h"
 
@@ -28,7 +27,6 @@
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -62,11 +60,8 @@ void printHelp() {
 // PLIB reports a font it cannot read only through its own error messages, so
 // both files are looked for first and a missing one ends the example.
 void loadFonts() {
-  const std::string courierPath = findFontFile(courierFileName);
-  const std::string timesPath = findFontFile(timesFileName);
-  for (const auto& [fileName, path] :
-       {std::pair{courierFileName, courierPath}, std::pair{timesFileName, timesPath}}) {
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+  for (const char* fileName : {courierFileName, timesFileName}) {
+    if (std::FILE* file = std::fopen(fileName, "rb")) {
       std::fclose(file);
       continue;
     }
@@ -77,8 +72,8 @@ void loadFonts() {
     std::exit(1);
   }
   // The fonts make their textures at once: the window's context must exist.
-  courierFont = new fntTexFont(courierPath.c_str());
-  timesFont = new fntTexFont(timesPath.c_str());
+  courierFont = new fntTexFont(courierFileName);
+  timesFont = new fntTexFont(timesFileName);
   courierText.setFont(courierFont);
   courierText.setPointSize(pointSize);
   timesText.setFont(timesFont);

@@ -1,7 +1,7 @@
 // Example 37: a font object that reads either of two font formats, and yellow
 // "Hello World" drawn with it near the window's lower-left corner.
 //
-// The file "arialfont.txf", found by name (common/font_path.h), is probed by its first two
+// The file "arialfont.txf" in the working directory is probed by its first two
 // bytes: 'F' '0' marks the simple glyph-strip F0 format, anything else is read
 // as a TXF font with the texture-font library. An F0 font is an alpha texture,
 // and with no blending or alpha test its glyph cells show as solid yellow
@@ -10,7 +10,6 @@
 // and end the example with status 1.
 // Keys: ESC, q or Q release the font and end the example.
 #include "common/exit_key_handler.h"
-#include "common/font_path.h"
 #include "f0_font.h"
 #include "launcher/examples.h"
 #include "txf/txf.h"
@@ -167,7 +166,7 @@ void initFont() {
   glShadeModel(GL_FLAT);
   printf("Loading font file [%s]\n", fontFileName);
   try {
-    textFont = std::make_unique<TextFont>(findFontFile(fontFileName).c_str());
+    textFont = std::make_unique<TextFont>(fontFileName);
   } catch (const FontFileError& error) {
     printf("ERROR: FAILED! [%s]!\n", error.what());
     exit(1);

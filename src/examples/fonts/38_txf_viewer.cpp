@@ -12,7 +12,6 @@
 // Mouse: drag with the left button to move the picture; a resize centres it.
 // Keys: ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
-#include "common/font_path.h"
 #include "frame_end.h"
 #include "launcher/examples.h"
 #include "txf/txf.h"
@@ -96,7 +95,7 @@ int main_textfont01(int argc, char** argv) {
   }
 
   printf("Loading font file [%s]\n", fontFile);
-  font = readTxfFile(findFontFile(fontFile).c_str());
+  font = readTxfFile(fontFile);
   if (font == nullptr) {
     fprintf(stderr, "Problem loading %s\n", fontFile);
     exit(1);

@@ -15,7 +15,6 @@
 // opens a menu of filtering, edge cutting, polygon offset and animation.
 // Keys: space starts and stops the animation; ESC, q or Q end the example.
 #include "common/exit_key_handler.h"
-#include "common/font_path.h"
 #include "common/idle_wait.h"
 #include "common/perspective_reshape.h"
 #include "frame_end.h"
@@ -276,7 +275,7 @@ int main_tex02(int argc, char** argv) {
       fontFile = argv[i];
   }
 
-  font = readTxfFile(findFontFile(fontFile).c_str());
+  font = readTxfFile(fontFile);
   if (font == nullptr) {
     fprintf(stderr, "Problem loading %s, %s\n", fontFile, txfLoadFailure);
     exit(1);

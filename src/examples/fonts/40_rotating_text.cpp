@@ -13,7 +13,6 @@
 // or Q end the example. Mouse: the right button opens the menu.
 #include "common/calendar_frame_counter.h"
 #include "common/exit_key_handler.h"
-#include "common/font_path.h"
 #include "common/idle_wait.h"
 #include "frame_end.h"
 #include "glyph_edges.h"
@@ -209,7 +208,7 @@ int main_tex03(int argc, char** argv) {
       fontFile = argv[i];
   }
 
-  font = readTxfFile(findFontFile(fontFile).c_str());
+  font = readTxfFile(fontFile);
   if (font == nullptr) {
     fprintf(stderr, "Problem loading %s\n", fontFile);
     exit(1);
