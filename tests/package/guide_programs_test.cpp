@@ -81,7 +81,7 @@ TEST(TxfGuide, EveryProgramBuildsAgainstTheInstalledPackageAndRuns) {
     ++found[program.name];
   for (const auto& [name, check] : checks)
     EXPECT_EQ(found[name], 1) << "the guide should show one program marked " << name;
-  const guide::Installation installation("package/guide");
+  const guide::Installation installation("package-guide");
   ASSERT_TRUE(installation.installed());
   for (const guide::Program& program : programs) {
     SCOPED_TRACE(program.name + ", marked at line " + std::to_string(program.line));
