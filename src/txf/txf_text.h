@@ -49,9 +49,12 @@
 //                           image's edge takes in no texels of the far side
 // A font holding two bytes a texel (read while txfLuminanceAlpha was on) is
 // uploaded from its alpha bytes. The call never switches txfLuminanceAlpha on.
+// Like setUpTxfTexture it writes the font's textureName, so no other thread may
+// use the font meanwhile.
 // Returns the font's textureName; or 0 when there is nothing to draw with: the
 // font has no image, or GL took no image (too large, or not a power of two on a
-// GL 1.x renderer), in which case a name the call generated is deleted again.
+// GL 1.x renderer without mipmaps), in which case a name the call generated is
+// deleted again and GL's error is left for glGetError.
 // Cost: the upload of W x H bytes, a third more with mipmaps, plus making the
 // chain.
 GLuint setUpTxfReadyTexture(TxfFont* font, bool withMipmaps);
