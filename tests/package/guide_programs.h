@@ -9,8 +9,10 @@
 //   ...
 //   ```
 //
-// NAME names it to the test that checks what it does; the pkg-config modules
-// give its compiler and linker flags, as a reader would build it:
+// NAME names it to the test that checks what it does (guide_programs_test.cpp
+// has a check for every name, and fails on a program without one); the
+// pkg-config modules give its compiler and linker flags, as a reader would
+// build it:
 //   c++ NAME.cpp $(pkg-config --cflags --libs MODULE...) -o NAME
 #pragma once
 
