@@ -181,18 +181,18 @@ TEST(TxfStyledText, GlyphsAreTheirColourThroughout) {
       save(drawn, c.background, "ready.png");
   }
 
-  // What the issue was: the same passes through an intensity texture.
-  FontPtr intensity = make(std::string("--distance-field --size 32 ") + fontPath, "intensity.txf");
-  ASSERT_TRUE(intensity);
-  setUpTxfTexture(intensity.get(), 0, false);
+  // The same passes through the intensity texture of the examples, which then
+  // makes way for the ready one again.
+  TxfFont& font = distanceField();
+  setUpTxfTexture(&font, 0, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const harness::Image grey =
-      picture(black, [&] { drawTxfStyledText(intensity.get(), text, 3, TxfTextStyle{}); });
+      picture(black, [&] { drawTxfStyledText(&font, text, 3, TxfTextStyle{}); });
+  ASSERT_NE(setUpTxfReadyTexture(&font, false), 0u);
   const int notWhite = count(maskOf(grey, [](Rgb p) { return p != black && p != white; }));
   EXPECT_GT(notWhite, count(shape) / 2);
   save(grey, black, "intensity.png");
-  glDeleteTextures(1, &intensity->textureName);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
