@@ -7,10 +7,11 @@ packages="
   build-essential cmake pkg-config clang-format
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libx11-dev libxtst-dev libxdamage-dev libxres-dev xvfb xauth x11-utils
-  libpng-dev libplib-dev libftgl-dev libicu-dev
+  libpng-dev libgif-dev libplib-dev libftgl-dev libicu-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  dpkg-dev file lintian mandoc man-db bash-completion
 "
 
 missing=""

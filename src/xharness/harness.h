@@ -11,6 +11,8 @@
 //    unmaps and maps the window, counts the frames it is drawn (through the
 //    DAMAGE extension) and reads its pixels with XGetImage.
 //  - Image holds a picture with the colour and counting helpers tests use.
+//  - Recorder keeps the pictures of the frames a window draws, with their
+//    times, as an animation that saveGif writes and loadGif reads back.
 //
 // Tests wait for conditions with a time-out; nothing here sleeps for a fixed
 // long time.
@@ -125,6 +127,34 @@ private:
   int width_ = 0, height_ = 0;
   std::vector<Rgb> pixels_; // row by row from the top
 };
+
+// ---------------------------------------------------------------------------
+// Animations
+
+// One picture of an animation and how long it stays on the screen.
+struct AnimationFrame {
+  Image picture;
+  int delay = 0; // hundredths of a second, the unit of a GIF
+};
+
+// Writes the frames (at least one, all of one size) as a GIF that loops for
+// ever, through giflib. All frames share one colour table: the pictures' own
+// colours when they have at most 255 between them, otherwise 255 colours chosen
+// by giflib's GifQuantizeBuffer over every frame at once (so a colour does not
+// flicker from frame to frame), each set to the mean of the pixels it stands
+// for. A frame after the first holds only the rectangle that changed, with the
+// pixels that did not change left transparent; a frame no different from the
+// one before adds its delay to that one instead. Costs a pass over every pixel
+// of every frame for the colours and one for the changes, and the frames'
+// pixels again in memory. False when the frames cannot be written so or the
+// file cannot be.
+bool saveGif(const std::vector<AnimationFrame>& frames, const std::string& path);
+
+// Reads a GIF through giflib as the whole pictures a viewer shows one after the
+// other (each frame composed over what the frames before it left, as their
+// disposal says), at the GIF's screen size; none when the file cannot be read
+// or is not a GIF.
+std::optional<std::vector<AnimationFrame>> loadGif(const std::string& path);
 
 // ---------------------------------------------------------------------------
 // The X server
@@ -261,6 +291,49 @@ private:
   Image frameAfter(int seen, Milliseconds timeout) const;
 
   WindowId id_;
+};
+
+// ---------------------------------------------------------------------------
+// Recordings
+
+// Records a window's frames as the program draws them: a picture is taken each
+// time the harness counts a new frame, never on a clock of its own, and kept
+// with the time the frame was counted. Frames that come sooner than `shortest`
+// after the last one kept are let go: no GIF viewer shows a frame for less than
+// 20 ms, and a program that draws as fast as it can would otherwise fill the
+// recording with frames nobody sees.
+class Recorder {
+public:
+  explicit Recorder(const Window& window, Milliseconds shortest = Milliseconds{20});
+
+  // Once `shortest` has passed since the last frame kept, gives `input` (when
+  // there is one: a pointer move, for a program that draws only when moved),
+  // waits for the next frame counted and keeps its picture. A picture of
+  // another size than those kept (the window was resized) starts the recording
+  // afresh. False when no frame came within `timeout`.
+  bool next(const std::function<void()>& input = {}, Milliseconds timeout = defaultTimeout);
+
+  // Frames kept so far.
+  int kept() const { return static_cast<int>(kept_.size()); }
+  // Frames the program drew since the first one kept, the ones let go included.
+  int framesDrawn() const;
+  // From the first frame kept to the last.
+  Milliseconds length() const;
+
+  // Every frame kept but the last, each shown until the one after it came: the
+  // last frame only tells when the one before it gave way. Delays are rounded
+  // on the running time, so that they add up to the recording's length.
+  std::vector<AnimationFrame> animation() const;
+
+private:
+  struct Kept {
+    Image picture;
+    std::chrono::steady_clock::time_point counted;
+    int frame = 0; // the window's frame count it was taken at
+  };
+  Window window_;
+  Milliseconds shortest_;
+  std::vector<Kept> kept_;
 };
 
 // ---------------------------------------------------------------------------

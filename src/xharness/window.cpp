@@ -1,9 +1,11 @@
-// A program's window: pictures, frame counting, XTest input and window requests.
+// A program's window: pictures, frame counting, XTest input, window requests
+// and recordings of the frames it draws.
 #include "harness.h"
 
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include <X11/XKBlib.h>
@@ -369,6 +371,61 @@ void Window::map() const {
 void Window::expose() const {
   XClearArea(display(), id_, 0, 0, 0, 0, True);
   XSync(display(), False);
+}
+
+// ---------------------------------------------------------------------------
+// Recordings
+
+Recorder::Recorder(const Window& window, Milliseconds shortest)
+    : window_(window), shortest_(shortest) {}
+
+bool Recorder::next(const std::function<void()>& input, Milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  if (!kept_.empty()) {
+    // Frames drawn before this are let go: what is on the screen then was
+    // drawn at an unknown time.
+    const auto due = kept_.back().counted + shortest_;
+    waitUntil([&] { return Clock::now() >= due; }, timeout);
+  }
+  const int seen = window_.frames();
+  if (input)
+    input();
+  const auto left =
+      std::max(Milliseconds{0}, std::chrono::duration_cast<Milliseconds>(end - Clock::now()));
+  if (!window_.waitForFrames(seen, left))
+    return false;
+  Kept frame;
+  frame.counted = Clock::now();
+  frame.frame = window_.frames();
+  frame.picture = window_.grab();
+  if (frame.picture.empty())
+    return false;
+  if (!kept_.empty() && (frame.picture.width() != kept_.front().picture.width() ||
+                         frame.picture.height() != kept_.front().picture.height()))
+    kept_.clear();
+  kept_.push_back(std::move(frame));
+  return true;
+}
+
+int Recorder::framesDrawn() const {
+  return kept_.empty() ? 0 : kept_.back().frame - kept_.front().frame;
+}
+
+Milliseconds Recorder::length() const {
+  if (kept_.empty())
+    return Milliseconds{0};
+  return std::chrono::duration_cast<Milliseconds>(kept_.back().counted - kept_.front().counted);
+}
+
+std::vector<AnimationFrame> Recorder::animation() const {
+  std::vector<AnimationFrame> frames;
+  const auto centiseconds = [this](const Kept& k) {
+    const auto elapsed = std::chrono::duration<double>(k.counted - kept_.front().counted);
+    return static_cast<int>(std::lround(elapsed.count() * 100.0));
+  };
+  for (std::size_t i = 0; i + 1 < kept_.size(); ++i)
+    frames.push_back({kept_[i].picture, centiseconds(kept_[i + 1]) - centiseconds(kept_[i])});
+  return frames;
 }
 
 } // namespace harness

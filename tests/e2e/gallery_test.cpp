@@ -2,7 +2,9 @@
 // directory of the generated fonts, one example at a time, into a scratch
 // directory. Each picture must be a PNG the harness reads back, at the size of
 // the example's window, and show something (not one colour from edge to edge);
-// what it shows is the examples' own tests' business.
+// each loop of an example that moves must be a GIF that giflib reads back as
+// frames of the window's size that change, lasting two to four seconds. What
+// they show is the examples' own tests' business.
 #include "test_directory.h"
 #include "txf/txf.h"
 #include "xharness/harness.h"
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,27 @@ WindowSize expectedSize(int example) {
   case 39:
   case 40: return {300, 300};
   default: return {500, 500};
+  }
+}
+
+// The window sizes of the examples recorded as loops. Example 1 spins its
+// square in the window it shrinks to, 250 x 250.
+std::optional<WindowSize> loopSize(int example) {
+  switch (example) {
+  case 1: return WindowSize{250, 250};
+  case 4:
+  case 5:
+  case 9:
+  case 10:
+  case 13:
+  case 27:
+  case 31:
+  case 34:
+  case 35:
+  case 36:
+  case 39:
+  case 40: return expectedSize(example);
+  default: return std::nullopt;
   }
 }
 
@@ -126,6 +150,39 @@ TEST_P(GalleryPicture, IsAPngOfTheWholeWindowShowingSomething) {
                             std::to_string(size.height)),
             std::string::npos)
       << run.output;
+
+  const std::string gif = run.directory + "/" + twoDigits(example) + ".gif";
+  const auto loop = loopSize(example);
+  if (!loop) {
+    EXPECT_FALSE(std::filesystem::exists(gif));
+    return;
+  }
+  const auto frames = loadGif(gif);
+  ASSERT_TRUE(frames) << gif << " is missing or not a GIF; stdout: " << run.output;
+  int distinct = 1, total = 0;
+  for (std::size_t i = 0; i < frames->size(); ++i) {
+    const AnimationFrame& frame = (*frames)[i];
+    EXPECT_EQ(frame.picture.width(), loop->width) << "frame " << i;
+    EXPECT_EQ(frame.picture.height(), loop->height) << "frame " << i;
+    // Viewers show a delay below 2 hundredths of a second as a long one.
+    EXPECT_GE(frame.delay, 2) << "frame " << i;
+    total += frame.delay;
+    if (i > 0 && frame.picture != (*frames)[i - 1].picture)
+      ++distinct;
+  }
+  EXPECT_GT(distinct, 1);
+  // The recording ends at the first frame past its length, at most 3.9 s:
+  // every frame shown but the last began before then.
+  EXPECT_GE(total, 200);
+  EXPECT_LE(total - frames->back().delay, 400);
+  // The listing names the loop with its size and how long it lasts.
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, " frames, %d.%02d s", total / 100, total % 100);
+  const std::size_t listed =
+      run.output.find(twoDigits(example) + ".gif  " + std::to_string(loop->width) + "x" +
+                      std::to_string(loop->height) + "  ");
+  ASSERT_NE(listed, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(seconds, listed), std::string::npos) << run.output;
 }
 
 std::vector<int> examplesWithPictures() {

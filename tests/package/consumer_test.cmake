@@ -1,11 +1,18 @@
 # Installs the build into a scratch prefix, then builds the consumer program
 # against it twice, through find_package and through pkg-config, and runs both.
-# Each must print a measured line, and both the same one.
+# Each must print a measured line, and both the same one. Every installed
+# header must also compile on its own, as the first include of a file.
 #
 # Variables: BUILD_DIR (the build to install), CONSUMER_DIR, WORK_DIR (wiped
 # first), CXX (the compiler), PKG_CONFIG, LIBDIR (the install libdir).
+# PREFIX, when given, is an installation made already (unpacked packages, say),
+# and BUILD_DIR is not installed.
 file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
+if(DEFINED PREFIX)
+  set(prefix ${PREFIX})
+else()
+  set(prefix ${WORK_DIR}/prefix)
+endif()
 
 # Runs a command; its standard output lands in `output`, and a failure ends
 # the test with everything the command printed.
@@ -26,7 +33,9 @@ function(check_measured how)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(NOT DEFINED PREFIX)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+endif()
 
 # find_package, with the scratch prefix as the only place to look beyond the system.
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-build
@@ -54,3 +63,16 @@ check_measured(pkg-config)
 if(NOT output STREQUAL through_cmake)
   message(FATAL_ERROR "find_package build: ${through_cmake}pkg-config build: ${output}")
 endif()
+
+# A public header that needs another header first, or one of the library's
+# private headers, fails here.
+file(GLOB headers RELATIVE ${prefix}/include ${prefix}/include/gltour/*.h)
+if(NOT headers)
+  message(FATAL_ERROR "no headers in ${prefix}/include/gltour")
+endif()
+run(${PKG_CONFIG} --cflags gltour-txf)
+separate_arguments(cflags UNIX_COMMAND "${output}")
+foreach(header ${headers})
+  file(WRITE ${WORK_DIR}/header.cpp "#include <${header}>\n")
+  run(${CXX} -std=c++17 -Wall -Wextra -Werror -fsyntax-only ${cflags} ${WORK_DIR}/header.cpp)
+endforeach()

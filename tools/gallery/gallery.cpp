@@ -7,10 +7,12 @@
 // given), drives it with the few inputs that show what it is for, and writes
 // its window as OUTDIR/NN.png at the window's own size. An example that opens
 // no window (15, where the display has no colour-index visual) gets its
-// message, written to OUTDIR/NN.txt, instead of a picture.
+// message, written to OUTDIR/NN.txt, instead of a picture. An example whose
+// lesson is motion is then recorded for a few seconds, frame by frame as it
+// draws them, into the animated GIF OUTDIR/NN.gif.
 //
-// The exit status is 0 when every example got its picture or its message, 1
-// otherwise; 2 for a bad command line.
+// The exit status is 0 when every example got its picture or its message, and
+// its loop where it has one, 1 otherwise; 2 for a bad command line.
 #include "snapshot.h"
 
 #include <X11/keysym.h>
@@ -137,6 +139,85 @@ constexpr std::array<Picture, 40> pictures{{
 }};
 
 // ---------------------------------------------------------------------------
+// Loops
+//
+// The examples whose lesson is motion are recorded too, after their picture,
+// as a short loop written as OUTDIR/NN.gif. `start` sets the motion going where
+// the example does not move by itself. The recording keeps the frames the
+// example draws, at its own pace, for `length`, or until it has drawn `cycle`
+// frames (a whole turn, so that the loop shows no jump) when that comes first.
+// It keeps no two frames closer than `apart`: an example that draws as fast as
+// it can is shown at 25 frames a second, and those whose every frame changes a
+// large picture at fewer, to stay below a megabyte. A `pull` is a drag given
+// one pointer move per frame kept, for an example that moves only while it is
+// dragged.
+
+struct Loop {
+  int example = 0;
+  std::string_view shows;
+  std::array<Step, maxSteps> start{};
+  Milliseconds length{3000};
+  int cycle = 0; // 0: `length` alone ends it
+  Milliseconds apart{40};
+  Step pull{};
+
+  constexpr Loop lasting(Milliseconds l, int frames = 0) const {
+    Loop loop = *this;
+    loop.length = l;
+    loop.cycle = frames;
+    return loop;
+  }
+  constexpr Loop framesApart(Milliseconds a) const {
+    Loop loop = *this;
+    loop.apart = a;
+    return loop;
+  }
+  constexpr Loop pulledBy(Step drag) const {
+    Loop loop = *this;
+    loop.pull = drag;
+    return loop;
+  }
+};
+
+constexpr Loop loop(int example, std::string_view shows, std::array<Step, maxSteps> start = {}) {
+  return {example, shows, start};
+}
+
+// Whole cycles are cut at this, to stay within four seconds.
+constexpr Milliseconds longestLoop{3900};
+// For the large pictures that change all over in every frame.
+constexpr Milliseconds largeFrames{80};
+
+constexpr std::array<Loop, 13> loops{{
+    // A new colour every frame: kept at three frames a second, the most a
+    // flashing picture should show for readers sensitive to flashes.
+    loop(1, "the square spinning, a colour a frame",
+         {key('T', 1, "T - toggle line display"), click(1, 125, 125)})
+        .framesApart(Milliseconds{340}),
+    loop(4, "the planet's year and day").lasting(longestLoop),
+    loop(5, "the red triangle turning").lasting(longestLoop),
+    loop(9, "the light walking round the sphere").framesApart(Milliseconds{125}),
+    loop(10, "the light circling the torus", {key('c', 1, "c - continuous = true")})
+        .lasting(Milliseconds{2500}),
+    // The travel is 40 steps and the frame that puts both back at the start.
+    loop(13, "sphere and cube passing through each other", {key('a', 1, "Start animation")})
+        .lasting(longestLoop, 41),
+    loop(27, "the teapot turning through its stripes"),
+    loop(31, "the cylinder and the partial disk turning"),
+    // Twelve steps of 30 degrees a turn.
+    loop(34, "the snowflake spinning, two turns", {special(XK_Right)}).lasting(longestLoop, 24),
+    // One pixel of the drag is one degree of azimuth: a whole turn.
+    loop(35, "the globe turned a whole azimuth by a drag")
+        .lasting(longestLoop)
+        .framesApart(largeFrames)
+        .pulledBy(drag(1, 130, 300, 490, 300, 36)),
+    loop(36, "the torus spinning after a drag", {drag(1, 200, 300, 260, 220, 40)})
+        .framesApart(largeFrames),
+    loop(39, "the text cube turning"),
+    loop(40, "the texture-font text turning"),
+}};
+
+// ---------------------------------------------------------------------------
 // Driving an example
 
 constexpr Milliseconds answerTimeout{15000};
@@ -156,10 +237,12 @@ void give(const Window& window, const Step& step) {
   }
 }
 
-std::optional<Image> drive(const Picture& picture, App& app, const Window& window,
-                           std::string& failure) {
+// Gives the steps one after the other, each once the example has answered the
+// one before; false when it did not answer.
+bool giveAll(const std::array<Step, maxSteps>& steps, App& app, const Window& window,
+             std::string& failure) {
   int stepNumber = 0;
-  for (const Step& step : picture.steps) {
+  for (const Step& step : steps) {
     if (step.action == Action::none)
       break;
     ++stepNumber;
@@ -171,15 +254,56 @@ std::optional<Image> drive(const Picture& picture, App& app, const Window& windo
           !app.waitForOutput(step.printed, answerTimeout, printedBefore + 1)) {
         failure = "step " + std::to_string(stepNumber) + " printed no \"" +
                   std::string(step.printed) + "\"";
-        return std::nullopt;
+        return false;
       }
       if (step.redraws && !window.waitForFrames(framesBefore, answerTimeout)) {
         failure = "no frame after step " + std::to_string(stepNumber);
-        return std::nullopt;
+        return false;
       }
     }
   }
+  return true;
+}
+
+std::optional<Image> drive(const Picture& picture, App& app, const Window& window,
+                           std::string& failure) {
+  if (!giveAll(picture.steps, app, window, failure))
+    return std::nullopt;
   return window.settle(quietFor, settleAtMost);
+}
+
+// The loop's frames, from its start to its end; none when the example stopped
+// drawing on the way.
+std::optional<std::vector<AnimationFrame>> record(const Loop& loop, App& app, const Window& window,
+                                                  std::string& failure) {
+  if (!giveAll(loop.start, app, window, failure))
+    return std::nullopt;
+  Recorder recorder(window, loop.apart);
+  const Step& pull = loop.pull;
+  const bool pulled = pull.action == Action::drag;
+  if (pulled)
+    window.press(pull.button, pull.x, pull.y);
+  for (int move = 1;; ++move) {
+    std::function<void()> input;
+    if (pulled) {
+      if (move > pull.moves)
+        break;
+      input = [&window, &pull, move] {
+        window.movePointer(pull.x + (pull.toX - pull.x) * move / pull.moves,
+                           pull.y + (pull.toY - pull.y) * move / pull.moves);
+      };
+    }
+    if (!recorder.next(input, answerTimeout)) {
+      failure = "no frame after " + std::to_string(recorder.kept()) + " of the loop";
+      return std::nullopt;
+    }
+    if (recorder.kept() > 1 && (recorder.length() >= loop.length ||
+                                (loop.cycle > 0 && recorder.framesDrawn() >= loop.cycle)))
+      break;
+  }
+  if (pulled)
+    window.release(pull.button, pull.toX, pull.toY);
+  return recorder.animation();
 }
 
 std::string twoDigits(int n) {
@@ -194,24 +318,55 @@ bool writeText(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
-// One example's picture, or its message when it opens no window. False when
-// neither could be had.
-bool make(const Picture& picture, const std::filesystem::path& outDir) {
+// Records the loop and writes it as a GIF; `listed` gets its line of the
+// listing.
+bool makeLoop(const Loop& loop, App& app, const Window& window, const std::string& name,
+              const std::string& gif, std::string& listed, std::string& failure) {
+  const auto frames = record(loop, app, window, failure);
+  if (!frames)
+    return false;
+  if (!saveGif(*frames, gif)) {
+    failure = "cannot write " + gif;
+    return false;
+  }
+  int centiseconds = 0;
+  for (const AnimationFrame& frame : *frames)
+    centiseconds += frame.delay;
+  char line[256];
+  std::snprintf(line, sizeof line, "%s.gif  %dx%d  %zu frames, %d.%02d s  %s\n", name.c_str(),
+                frames->front().picture.width(), frames->front().picture.height(), frames->size(),
+                centiseconds / 100, centiseconds % 100, std::string(loop.shows).c_str());
+  listed = line;
+  return true;
+}
+
+// One example's picture, or its message when it opens no window, and its loop
+// when it has one. False when any of them could not be had.
+bool make(const Picture& picture, const Loop* loop, const std::filesystem::path& outDir) {
   const std::string name = twoDigits(picture.example);
   const std::string png = (outDir / (name + ".png")).string();
   const std::string txt = (outDir / (name + ".txt")).string();
-  std::filesystem::remove(png);
-  std::filesystem::remove(txt);
+  const std::string gif = (outDir / (name + ".gif")).string();
+  for (const std::string& path : {png, txt, gif})
+    std::filesystem::remove(path);
 
   auto app = App::start({std::to_string(picture.example)});
   if (!app) {
     std::fprintf(stderr, "%s: cannot start gltour\n", name.c_str());
     return false;
   }
-  const auto outcome =
-      snapshot::take(*app, png, [&picture](App& a, const Window& w, std::string& failure) {
+  snapshot::FollowUp recording;
+  std::string loopListed;
+  if (loop)
+    recording = [&](App& a, const Window& w, std::string& failure) {
+      return makeLoop(*loop, a, w, name, gif, loopListed, failure);
+    };
+  const auto outcome = snapshot::take(
+      *app, png,
+      [&picture](App& a, const Window& w, std::string& failure) {
         return drive(picture, a, w, failure);
-      });
+      },
+      recording);
 
   if (outcome.saved) {
     std::printf("%s.png  %dx%d  %s\n", name.c_str(), outcome.width, outcome.height,
@@ -219,6 +374,12 @@ bool make(const Picture& picture, const std::filesystem::path& outDir) {
     if (!outcome.endedOnEscape)
       std::fprintf(stderr, "%s: the example did not end on ESC (%s)\n", name.c_str(),
                    describe(outcome.status).c_str());
+    if (loop && !outcome.followedUp) {
+      std::fprintf(stderr, "%s.gif: %s (%s)\n", name.c_str(), outcome.failure.c_str(),
+                   describe(outcome.status).c_str());
+      return false;
+    }
+    std::fputs(loopListed.c_str(), stdout);
     return true;
   }
 
@@ -241,10 +402,11 @@ bool make(const Picture& picture, const std::filesystem::path& outDir) {
   return false;
 }
 
-const Picture* find(int example) {
-  for (const Picture& picture : pictures)
-    if (picture.example == example)
-      return &picture;
+template <typename Table>
+const typename Table::value_type* find(const Table& table, int example) {
+  for (const auto& entry : table)
+    if (entry.example == example)
+      return &entry;
   return nullptr;
 }
 
@@ -261,7 +423,7 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     const long n = std::strtol(argv[i], &end, 10);
     const Picture* picture =
-        (*argv[i] != '\0' && *end == '\0') ? find(static_cast<int>(n)) : nullptr;
+        (*argv[i] != '\0' && *end == '\0') ? find(pictures, static_cast<int>(n)) : nullptr;
     if (!picture) {
       std::fprintf(stderr, "gltour-gallery: no example %s (1 to %zu)\n", argv[i], pictures.size());
       return 2;
@@ -282,7 +444,7 @@ int main(int argc, char** argv) {
 
   bool allMade = true;
   for (const Picture* picture : chosen) {
-    allMade = make(*picture, outDir) && allMade;
+    allMade = make(*picture, find(loops, picture->example), outDir) && allMade;
     std::fflush(stdout);
   }
   return allMade ? 0 : 1;

@@ -6,7 +6,8 @@ namespace snapshot {
 
 using namespace harness;
 
-Outcome take(App& app, const std::string& picturePath, const Prepare& prepare) {
+Outcome take(App& app, const std::string& picturePath, const Prepare& prepare,
+             const FollowUp& followUp) {
   Outcome outcome;
   bool escapeSent = false;
   if (auto window = app.waitForFirstFrame(startTimeout)) {
@@ -17,6 +18,8 @@ Outcome take(App& app, const std::string& picturePath, const Prepare& prepare) {
       outcome.height = picture->height();
       if (!outcome.saved)
         outcome.failure = "cannot write " + picturePath;
+      else if (followUp)
+        outcome.followedUp = followUp(app, *window, outcome.failure);
     } else if (outcome.failure.empty()) {
       outcome.failure = "no picture";
     }
