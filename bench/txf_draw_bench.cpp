@@ -4,8 +4,11 @@
 // 6 pixels high), so what counts is the path from the call to the rasteriser,
 // not filling pixels. Every page ends with glFinish, so the renderer's work is
 // part of the time. Reports glyphs per second, and after the run each of this
-// library's calls as a ratio to the faster peer.
+// library's calls as a ratio to the faster peer, and a layout's drawing as a
+// ratio to drawTxfUtf8Text's. Laying the page out is timed on its own, as the
+// time a glyph takes, with and without wrapping.
 #include "txf/txf.h"
+#include "txf/txf_layout.h"
 #include "xharness/harness.h"
 
 #include <FTGL/ftgl.h>
@@ -134,29 +137,103 @@ void run(benchmark::State& state, DrawPage drawPage) {
   state.SetItemsProcessed(state.iterations() * glyphsPerPage);
 }
 
-// Ours: each line from its own origin, scaled to the page's size.
-template <typename Draw>
-void drawTxfPage(Fonts& f, Draw draw) {
+// Ours: each line from its own origin, scaled to the page's size;
+// drawLine(f, line) draws line `line` at the origin.
+template <typename DrawLine>
+void drawTxfPage(Fonts& f, DrawLine drawLine) {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, f.txf->textureName);
-  const auto& strings = page();
   for (int line = 0; line < lines; ++line) {
     glPushMatrix();
     glTranslatef(4, 4 + line * lineSpacing, 0);
     glScalef(scale, scale, 1);
-    draw(f.txf, strings[line].data(), lineLength);
+    drawLine(f, line);
     glPopMatrix();
   }
 }
 
+// drawLine for a call that takes the line's text.
+template <void (*draw)(const TxfFont*, const char*, int)>
+void drawText(Fonts& f, int line) {
+  draw(f.txf, page()[static_cast<std::size_t>(line)].data(), lineLength);
+}
+
 void txfText(benchmark::State& state) {
-  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfText); });
+  run(state, [](Fonts& f) { drawTxfPage(f, drawText<drawTxfText>); });
 }
 void txfTextBatch(benchmark::State& state) {
-  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfTextBatch); });
+  run(state, [](Fonts& f) { drawTxfPage(f, drawText<drawTxfTextBatch>); });
 }
 void txfUtf8Text(benchmark::State& state) {
-  run(state, [](Fonts& f) { drawTxfPage(f, drawTxfUtf8Text); });
+  run(state, [](Fonts& f) { drawTxfPage(f, drawText<drawTxfUtf8Text>); });
+}
+
+// The page's lines laid out once, before timing, and drawn as drawTxfUtf8Text
+// draws them: the same glyphs at the same places, line by line.
+void txfLayoutLines(benchmark::State& state) {
+  static std::vector<TxfLayout> laidOut;
+  if (laidOut.empty() && fonts().txf) {
+    for (const std::string& text : page())
+      laidOut.push_back(layOutTxfText(fonts().txf, text.data(), lineLength));
+  }
+  run(state, [](Fonts& f) {
+    drawTxfPage(f,
+                [](Fonts&, int line) { drawTxfLayout(laidOut[static_cast<std::size_t>(line)]); });
+  });
+}
+
+// The page as one text of 200 lines, as a program would lay it out and draw
+// it: one call. The line spacing puts the lines as far apart as above, and
+// the layout goes down from the top line, which lies where the page's last
+// line lies above.
+void txfLayoutPage(benchmark::State& state) {
+  static TxfLayout laidOut;
+  if (laidOut.lines().empty() && fonts().txf) {
+    std::string text;
+    for (const std::string& line : page())
+      text += line + '\n';
+    TxfLayoutOptions options;
+    options.lineSpacing =
+        lineSpacing / scale / static_cast<float>(fonts().txf->ascent + fonts().txf->descent);
+    laidOut = layOutTxfText(fonts().txf, text.data(), static_cast<int>(text.size()), options);
+  }
+  run(state, [](Fonts& f) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, f.txf->textureName);
+    glPushMatrix();
+    glTranslatef(4, 4 + (lines - 1) * lineSpacing, 0);
+    glScalef(scale, scale, 1);
+    drawTxfLayout(laidOut);
+    glPopMatrix();
+  });
+}
+
+// Laying the page out, as one paragraph (the lines joined by spaces), with no
+// width and wrapped to 400 texels (about 70 characters a line). Reports the
+// time a glyph takes.
+void layOutPage(benchmark::State& state, GLfloat maxWidth) {
+  Fonts& f = fonts();
+  if (!f.failure.empty()) {
+    state.SkipWithError(f.failure.c_str());
+    return;
+  }
+  std::string text;
+  for (const std::string& line : page())
+    text += line + ' ';
+  text.pop_back();
+  TxfLayoutOptions options;
+  options.maxWidth = maxWidth;
+  std::size_t lineCount = 0;
+  for (auto _ : state) {
+    const TxfLayout layout =
+        layOutTxfText(f.txf, text.data(), static_cast<int>(text.size()), options);
+    lineCount = layout.lines().size();
+    benchmark::DoNotOptimize(layout.glyphs().data());
+  }
+  state.counters["lines"] = static_cast<double>(lineCount);
+  state.counters["per_glyph"] = benchmark::Counter(static_cast<double>(text.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void plibRenderer(benchmark::State& state) {
@@ -206,6 +283,14 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // Runs are named with a suffix ("/real_time"): found by their beginning.
+    auto rate = [&](const std::string& name) {
+      const auto found = rates_.lower_bound(name);
+      return found != rates_.end() && found->first.rfind(name, 0) == 0 ? found->second : 0.0;
+    };
+    const double utf8 = rate("drawTxfUtf8Text"), layout = rate("drawTxfLayout, line by line");
+    if (utf8 > 0 && layout > 0)
+      std::printf("\ndrawTxfLayout line by line / drawTxfUtf8Text: %.2f\n", layout / utf8);
     double peer = 0;
     std::string peerName;
     for (const auto& [name, rate] : rates_) {
@@ -231,6 +316,18 @@ private:
 BENCHMARK(txfText)->Name("drawTxfText")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(txfTextBatch)->Name("drawTxfTextBatch")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(txfUtf8Text)->Name("drawTxfUtf8Text")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(txfLayoutLines)
+    ->Name("drawTxfLayout, line by line")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(txfLayoutPage)
+    ->Name("drawTxfLayout, the page in one")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOutPage, unwrapped, 0.0f)->Name("layOutTxfText, unwrapped")->UseRealTime();
+BENCHMARK_CAPTURE(layOutPage, wrapped, 400.0f)
+    ->Name("layOutTxfText, wrapped at 400")
+    ->UseRealTime();
 BENCHMARK(plibRenderer)->Name("PLIB fntRenderer")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ftglTextureFont)
     ->Name("FTGL FTTextureFont")

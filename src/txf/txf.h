@@ -42,7 +42,12 @@
 //
 // Installed, this header is <gltour/txf.h>; programs link the static library
 // through the CMake package (find_package(gltour-txf), target gltour::txf) or
-// the pkg-config module gltour-txf, which bring in GL and GLU with it.
+// the pkg-config module gltour-txf, which bring in GL, GLU and ICU's common
+// library (icuuc, the line breaking of <gltour/txf_layout.h>) with it.
+//
+// Layers beside the calls below have headers of their own: txf_layout.h lays
+// UTF-8 text out in lines (wrapping, alignment, hit testing) and draws it with
+// each glyph on its exact texels.
 #pragma once
 
 #include <GL/gl.h>
@@ -201,6 +206,16 @@ GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps);
 // font's code range. A code with no glyph is fatal: a message on standard error,
 // then abort.
 const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code);
+
+// Whether the font has a glyph for `code`, looked up as findTxfQuad looks it up
+// (the other case of a letter inside the font's code range counts): true
+// exactly when findTxfQuad returns rather than aborts, and when drawTxfUtf8Text
+// and layOutTxfText draw the code with a glyph of its own rather than a
+// replacement. (PLIB's hasGlyph asks about the exact character because its
+// drawing has no case fallback; here, too, the answer is what drawing does.
+// Whether the exact code has a glyph: its quadByCode entry.) False for a null
+// font. Never fatal; costs one table lookup, or two for a letter.
+bool hasTxfGlyph(const TxfFont* font, int code);
 
 // Width of `length` bytes of text, skipping colour escapes, in texels, and the
 // font's ascent and descent. Any of `width`, `ascent` and `descent` may be null

@@ -19,16 +19,16 @@ constexpr int inlineQuads = 16;
 // The vertices of the calling thread's batches: a small fixed array, then one
 // that grows to the largest batch drawn so far and lives until the thread ends.
 struct Scratch {
-  BatchVertex inlineVertices[4 * inlineQuads];
-  std::unique_ptr<BatchVertex[]> vertices;
+  TxfVertex inlineVertices[4 * inlineQuads];
+  std::unique_ptr<TxfVertex[]> vertices;
   int quads = 0; // what `vertices` holds
 
   // Room for `wanted` quads, or for as many as can be had; their number in
   // `capacity`.
-  BatchVertex* take(int wanted, int* capacity) {
+  TxfVertex* take(int wanted, int* capacity) {
     if (wanted > quads && wanted > inlineQuads) {
       const int grown = quads < INT_MAX / 2 ? std::max(wanted, 2 * quads) : wanted;
-      std::unique_ptr<BatchVertex[]> more(new (std::nothrow) BatchVertex[4 * std::size_t(grown)]);
+      std::unique_ptr<TxfVertex[]> more(new (std::nothrow) TxfVertex[4 * std::size_t(grown)]);
       if (more) {
         vertices = std::move(more);
         quads = grown;
@@ -61,11 +61,9 @@ QuadBatch::~QuadBatch() {
 }
 
 // One glDrawArrays(GL_QUADS) from client arrays: on Mesa's llvmpipe it draws
-// tiny glyphs faster than one glBegin/glEnd or indexed triangles do. The
-// caller's client array state (enables, pointers, buffer bindings, client
-// active texture unit) is saved and restored around it.
-void QuadBatch::submit() {
-  if (used_ == 0)
+// tiny glyphs faster than one glBegin/glEnd or indexed triangles do.
+void drawQuadArray(const TxfVertex* vertices, int quads) {
+  if (quads <= 0)
     return;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, 0); // client memory, not a buffer the caller bound
@@ -80,10 +78,19 @@ void QuadBatch::submit() {
   glClientActiveTexture(GL_TEXTURE0);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].s);
-  glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices_[0].x);
-  glDrawArrays(GL_QUADS, 0, 4 * used_);
+  // A vertex count is a GLsizei: more than INT_MAX / 4 quads take more draws.
+  for (int drawn = 0; drawn < quads;) {
+    const int part = std::min(quads - drawn, INT_MAX / 4);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TxfVertex), &vertices[4 * std::size_t(drawn)].s);
+    glVertexPointer(2, GL_FLOAT, sizeof(TxfVertex), &vertices[4 * std::size_t(drawn)].x);
+    glDrawArrays(GL_QUADS, 0, 4 * part);
+    drawn += part;
+  }
   glPopClientAttrib();
+}
+
+void QuadBatch::submit() {
+  drawQuadArray(vertices_, used_);
   used_ = 0;
 }
 

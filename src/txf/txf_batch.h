@@ -5,15 +5,14 @@
 #pragma once
 
 #include "txf.h"
+#include "txf_layout.h"
 
 namespace txf_detail {
 
-// One corner of a batched quad, interleaved: texture coordinates, then the
-// position with the pen offset applied.
-struct BatchVertex {
-  GLfloat s, t;
-  GLfloat x, y;
-};
+// Draws `quads` quads of four vertices each with one glDrawArrays(GL_QUADS)
+// from client memory, the caller's client array state saved and restored
+// around it (see txf.h). Every batched call and drawTxfLayout end here.
+void drawQuadArray(const TxfVertex* vertices, int quads);
 
 // Collects quads for one batch. Room for `glyphs` quads is taken from the
 // calling thread's scratch space when the batch is made; should that space be
@@ -29,11 +28,11 @@ public:
   void add(const TxfGlyphQuad& quad) {
     if (used_ == capacity_)
       submit();
-    BatchVertex* out = vertices_ + 4 * used_;
+    TxfVertex* out = vertices_ + 4 * used_;
     for (int corner = 0; corner < 4; ++corner) {
       const TxfGlyphCorner& in = quad.corners[corner];
-      out[corner] = {in.texCoord[0], in.texCoord[1], pen_ + in.position[0],
-                     static_cast<GLfloat>(in.position[1])};
+      out[corner] = {pen_ + in.position[0], static_cast<GLfloat>(in.position[1]), in.texCoord[0],
+                     in.texCoord[1]};
     }
     pen_ += quad.advance;
     ++used_;
@@ -42,7 +41,7 @@ public:
 private:
   void submit();
 
-  BatchVertex* vertices_;
+  TxfVertex* vertices_;
   int capacity_; // quads that fit in vertices_
   int used_ = 0;
   GLfloat pen_ = 0;

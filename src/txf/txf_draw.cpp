@@ -121,6 +121,10 @@ const TxfGlyphQuad* txf_detail::lookUpQuad(const TxfFont* font, int code) {
   return nullptr;
 }
 
+bool hasTxfGlyph(const TxfFont* font, int code) {
+  return font && txf_detail::lookUpQuad(font, code);
+}
+
 const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
   if (const TxfGlyphQuad* quad = txf_detail::lookUpQuad(font, code))
     return quad;

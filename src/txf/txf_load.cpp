@@ -85,27 +85,10 @@ void swapGlyph(TxfGlyph& glyph) {
   glyph.y = static_cast<std::int16_t>(swapped16(static_cast<std::uint16_t>(glyph.y)));
 }
 
-// Texel position to texture coordinate, v / size + 0.5 / size in 32-bit
-// floats. For a power-of-two size the reciprocal is exact, so multiplying by it
-// gives the same bits as dividing, at a fraction of the cost.
-class TexelScale {
-public:
-  explicit TexelScale(int size)
-      : size_(static_cast<float>(size)), inverse_(1.0f / size_), half_(0.5f / size_),
-        exact_((size & (size - 1)) == 0) {}
-  float operator()(int v) const {
-    const auto value = static_cast<float>(v);
-    return (exact_ ? value * inverse_ : value / size_) + half_;
-  }
-
-private:
-  float size_, inverse_, half_;
-  bool exact_;
-};
-
 // The quad of one glyph. Texture coordinates point half a texel into the
 // rectangle's corner texels.
-void fillQuad(TxfGlyphQuad& quad, const TxfGlyph& glyph, const TexelScale& s, const TexelScale& t) {
+void fillQuad(TxfGlyphQuad& quad, const TxfGlyph& glyph, const txf_detail::TexelScale& s,
+              const txf_detail::TexelScale& t) {
   const float left = s(glyph.x);
   const float right = s(glyph.x + glyph.width);
   const float bottom = t(glyph.y);
@@ -174,7 +157,7 @@ const char* buildQuads(TxfFont& font) {
   if (!store.quads)
     return outOfMemory;
   font.quads = store.quads.get();
-  const TexelScale s(font.imageWidth), t(font.imageHeight);
+  const txf_detail::TexelScale s(font.imageWidth, true), t(font.imageHeight, true);
   int lowest = font.glyphs[0].code;
   int highest = lowest;
   for (int i = 0; i < font.glyphCount; ++i) {

@@ -66,6 +66,25 @@ void uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat, b
 // font's code range as findTxfQuad does; null where that finds none.
 const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
 
+// Texel position to texture coordinate in 32-bit floats: v / size, plus half a
+// texel (0.5 / size) when `toCentre`, as the glyph quads made at load time
+// have it. For a power-of-two size the reciprocal is exact, so multiplying by
+// it gives the same bits as dividing, at a fraction of the cost.
+class TexelScale {
+public:
+  TexelScale(int size, bool toCentre)
+      : size_(static_cast<float>(size)), inverse_(1.0f / size_),
+        half_(toCentre ? 0.5f / size_ : 0.0f), exact_((size & (size - 1)) == 0) {}
+  float operator()(int v) const {
+    const auto value = static_cast<float>(v);
+    return (exact_ ? value * inverse_ : value / size_) + half_;
+  }
+
+private:
+  float size_, inverse_, half_;
+  bool exact_;
+};
+
 // A text width after one more glyph: the advance added and the sum truncated
 // to an integer, as the measuring calls count.
 inline int widthAfter(int width, const TxfGlyphQuad& quad) {

@@ -6,7 +6,8 @@
 #   -DSTEP=build   configure and build every target with CLANGXX, and make the
 #                  seeds: TXF fonts from MKTXF (both image formats, both byte
 #                  orders, tiny atlases), F0 fonts from MKTXF, and texts with
-#                  every kind of colour escape, whole and cut, and UTF-8 texts
+#                  every kind of colour escape, whole and cut, UTF-8 texts, and
+#                  texts to lay out
 #   -DSTEP=run     fuzz TARGET for SECONDS seconds on its corpus and seeds;
 #                  any crash, sanitizer report or leak fails
 cmake_minimum_required(VERSION 3.25)
@@ -78,6 +79,13 @@ if(STEP STREQUAL "build")
     "latin|Grüße, Ça va ?"
     "greek|Καλημέρα κόσμε"
     "mixed|x€y😀z�w")
+  # The first four bytes are the layout's options (see txf_layout_fuzz.cpp).
+  seed_texts(txf_layout_fuzz
+    "words|K000well-known words wrap at spaces and after hyphens"
+    "ideographs|A110一二三四五六七八九十"
+    "breaks|0002tab\tstops\r\nCR LF\rCR\nLF LS  "
+    "justified|Z320a b c d e f g h i j k l m n o p"
+    "clusters|4000xxé́é  yy　zz")
 elseif(STEP STREQUAL "run")
   set(corpus ${FUZZ_BINARY_DIR}/${TARGET}/corpus)
   file(MAKE_DIRECTORY ${corpus})

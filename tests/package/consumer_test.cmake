@@ -1,7 +1,8 @@
 # Installs the build into a scratch prefix, then builds the consumer program
 # against it twice, through find_package and through pkg-config, and runs both.
-# Each must print a measured line, and both the same one. Every installed
-# header must also compile on its own, as the first include of a file.
+# Each must print a measured line and the line count of its wrapped layout,
+# and both the same. Every installed header must also compile on its own, as
+# the first include of a file.
 #
 # Variables: BUILD_DIR (the build to install), CONSUMER_DIR, WORK_DIR (wiped
 # first), CXX (the compiler), PKG_CONFIG, LIBDIR (the install libdir).
@@ -26,7 +27,7 @@ function(run)
 endfunction()
 
 set(measured_line
-    "^\"Hello, world\" in Times-Roman.txf: [1-9][0-9]* texels wide, ascent [1-9][0-9]*, descent [0-9]+\n$")
+    "^\"Hello, world\" in Times-Roman.txf: [1-9][0-9]* texels wide, ascent [1-9][0-9]*, descent [0-9]+\nwrapped to [0-9]+ texels: 2 lines\n$")
 function(check_measured how)
   if(NOT output MATCHES "${measured_line}")
     message(FATAL_ERROR "the consumer built through ${how} printed: ${output}")

@@ -289,6 +289,10 @@ TEST(TxfBatch, DrawsInPartsWhenTheScratchCannotGrow) {
     call(font.get(), text.data(), static_cast<int>(text.size()));
     failingAllocations = false;
   };
+  // The renderer compiles code for each vertex layout it meets (Mesa's llvmpipe
+  // with LLVM, which allocates): a short batch first, in feedback mode as
+  // below, so that the allocations made to fail are the library's alone.
+  drawnQuads([&] { drawTxfTextBatch(font.get(), "warm", 4); });
   const auto expected = drawnQuads([&] { draw(drawTxfText); });
   const std::vector<GLfloat> afterGlyphs = modelview();
   const auto drawn = drawnQuads([&] { draw(drawTxfTextBatch); });

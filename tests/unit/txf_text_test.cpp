@@ -27,6 +27,33 @@ TEST(TxfLookup, FindsGlyphsAndFallsBackToTheOtherCase) {
   EXPECT_EQ(findTxfQuad(font.get(), 'Z'), &font->quads[2]);
 }
 
+TEST(TxfLookup, HasGlyphExactlyWhereTheLookupFindsOne) {
+  const FontPtr font = lettersFont(); // 'A', 'B', 'z'
+  const FontPtr upper = load(fontWith({{65, 8, 10, 0, 0, 9, 0, 0}, {90, 8, 10, 0, 0, 9, 10, 0}}));
+  ASSERT_TRUE(font && upper) << txfLoadFailure;
+  const struct {
+    const TxfFont* font;
+    int code;
+    bool has;
+  } cases[] = {
+      {font.get(), 'A', true},     {font.get(), 'z', true},
+      {font.get(), 'a', true},                               // the other case, inside the range
+      {font.get(), 'Z', true},     {font.get(), 'c', false}, // neither case
+      {font.get(), '[', false},                              // not a letter
+      {font.get(), '@', false},                              // below the range
+      {font.get(), 0xFFFD, false}, {font.get(), -23, false},
+      {upper.get(), 'a', false}, // 'A' is there, 'a' outside the range
+      {nullptr, 'A', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(hasTxfGlyph(c.font, c.code), c.has);
+    if (c.has) {
+      EXPECT_NE(findTxfQuad(c.font, c.code), nullptr);
+    }
+  }
+}
+
 TEST(TxfLookupDeathTest, MissingGlyphIsFatal) {
   const FontPtr font = lettersFont();
   ASSERT_TRUE(font) << txfLoadFailure;

@@ -1,7 +1,9 @@
-// Fonts read and measured on several threads at once: every thread sees its
-// own load failures, and loads and measures what it would on one thread.
+// Fonts read, measured and laid out on several threads at once: every thread
+// sees its own load failures, and loads, measures and lays out (wrapping, with
+// ICU's iterators) what it would on one thread.
 // Built a second time with ThreadSanitizer (scripts/test.sh --sanitize=thread),
 // which also reports any access the threads make to shared state unguarded.
+#include "txf/txf_layout.h"
 #include "txf_fixture.h"
 
 #include <atomic>
@@ -65,6 +67,12 @@ void run(const BrokenFont& b, Findings& f, const std::string& goodPath,
     measureTxfUtf8Text(&shared, "BAB", 3, &width, nullptr, nullptr);
     if (width != 23)
       fault(round, "UTF-8 measured " + std::to_string(width));
+    // The space has no glyph and no replacement: "AB " and "BA" at 20 texels.
+    TxfLayoutOptions wrapped;
+    wrapped.maxWidth = 20;
+    const TxfLayout layout = layOutTxfText(&shared, "AB BA", 5, wrapped);
+    if (layout.lines().size() != 2 || layout.lines()[1].begin != 3)
+      fault(round, "laid out in " + std::to_string(layout.lines().size()) + " lines");
     if (txfLoadFailure != expected)
       fault(round, std::string("after good loads: ") + (txfLoadFailure ? txfLoadFailure : "null"));
 

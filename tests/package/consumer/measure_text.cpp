@@ -1,7 +1,9 @@
 // A program of someone else's that uses the installed TXF library: it reads a
-// font installed with gltour and measures a line of text. Reading and
-// measuring need no window and no GL context.
+// font installed with gltour, measures a line of text and wraps it a texel
+// narrower (which takes ICU's line breaking, linked through the package).
+// Reading, measuring and laying out need no window and no GL context.
 #include <gltour/txf.h>
+#include <gltour/txf_layout.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,10 @@ int main() {
   measureTxfText(font, text, static_cast<int>(std::strlen(text)), &width, &ascent, &descent);
   std::printf("\"%s\" in Times-Roman.txf: %d texels wide, ascent %d, descent %d\n", text, width,
               ascent, descent);
+  TxfLayoutOptions options;
+  options.maxWidth = static_cast<GLfloat>(width - 1);
+  const TxfLayout layout = layOutTxfText(font, text, static_cast<int>(std::strlen(text)), options);
+  std::printf("wrapped to %d texels: %zu lines\n", width - 1, layout.lines().size());
   releaseTxfFont(font);
   return 0;
 }

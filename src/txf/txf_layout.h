@@ -1,0 +1,242 @@
+// Text layout for the TXF library: UTF-8 text in, positioned glyphs out, in
+// lines broken at line feeds and, given a width, wrapped where Unicode's line
+// breaking rules allow; aligned, measured, hit-tested for carets, and drawn in
+// one batch with each glyph mapped onto its texels exactly.
+//
+// Units are texels of the font's glyph image, as everywhere in the library.
+// The layout origin is the left edge of the layout box on the first line's
+// baseline, and y grows upwards as in the glyph quads: line k's baseline lies
+// at y = -k x the line height (rounded to a whole texel, see below).
+//
+//        box.top  +---------------------------------+   half the leading
+//                 |  Line 0 text                    |   ascent
+//   y = 0 origin  o---------------------------------|   baseline of line 0
+//                 |                                 |   descent, then leading
+//                 |  Line 1 text                    |
+//   y = -lineH    |---------------------------------|   baseline of line 1
+//     box.bottom  +---------------------------------+
+//
+// Use: layOutTxfText with a loaded font (no GL context needed, nothing drawn);
+// then any number of drawTxfLayout calls with the context current, or
+// writeTxfLayoutVertices into a renderer's own buffer. A layout is a value:
+// it owns its tables, may be copied, moved and kept, and refers to its font,
+// which must outlive it. Nothing here is ever fatal: every byte string lays
+// out, missing glyphs are replaced as drawTxfUtf8Text replaces them, and no
+// call prints or aborts.
+//
+// Line breaking is ICU's (BreakIterator, UAX #14 line breaking and UAX #29
+// grapheme clusters), so with this header the library links ICU's common
+// library, icuuc: the CMake package and the pkg-config module bring it in.
+//
+// Installed, this header is <gltour/txf_layout.h>.
+#pragma once
+
+#include "txf.h"
+
+#include <cstddef>
+#include <vector>
+
+// One vertex of a glyph quad for any pipeline: x, y in texels from the layout
+// origin; s, t the texture coordinates, 0 to 1 across the font's image, on
+// exact texel edges (s = texel column / image width, t = texel row / image
+// height, no half-texel shift). Interleaved, 16 bytes: for a vertex buffer,
+// position at offset 0 and texture coordinates at offset 8, stride 16.
+struct TxfVertex {
+  GLfloat x, y, s, t;
+};
+static_assert(sizeof(TxfVertex) == 16, "TxfVertex is four packed floats");
+
+enum class TxfAlign {
+  left,
+  centre,
+  right,
+  // Lines that end at a wrap fill the width, their spaces (U+0020) between
+  // words widened; the last line of a paragraph, and every line when there is
+  // no width to fill, stays left-aligned.
+  justified,
+};
+
+struct TxfLayoutOptions {
+  // Lines are wrapped to at most this many texels of advance; 0 or less,
+  // infinite or not a number: no wrapping, lines end only at line breaks.
+  GLfloat maxWidth = 0;
+  TxfAlign align = TxfAlign::left;
+  // Line height as a factor of the font's ascent + descent. Those two are the
+  // extent of the font's glyphs with no gap between lines: lines set that
+  // close touch wherever a descender meets an accent or a capital below it.
+  // 1.2 is the customary leading of typesetting (10-point type on 12-point
+  // lines, CSS's "normal"). 0 or less, infinite or not a number: 1.2.
+  GLfloat lineSpacing = 1.2f;
+  // Tab stops every this many space advances from the line's left edge; below
+  // 1: 1.
+  int tabWidth = 8;
+};
+
+// One code of the text, placed.
+struct TxfLayoutGlyph {
+  int code;   // as decoded: U+FFFD for an ill-formed sequence (see drawTxfUtf8Text)
+  int offset; // its first byte in the text
+  int length; // its bytes
+  // Pen position on the line's baseline before the glyph, alignment included.
+  GLfloat x, y;
+  // Pen movement: the glyph's advance (its own or the replacement's); to the
+  // next tab stop for a tab; widened for a justified space; 0 for a code that
+  // has no glyph and no replacement.
+  GLfloat advance;
+  // The glyph record drawn, the code's own or the replacement's; null where
+  // nothing is drawn: tabs, codes with neither glyph nor replacement, and the
+  // spaces and tabs that end a line.
+  const TxfGlyph* glyph;
+};
+
+// One line. Lines follow one another without gaps: the first begins at byte
+// 0, each next one where the one before ends, the last ends at the text's
+// length.
+struct TxfLayoutLine {
+  int begin, end; // its bytes, the line break that ends it included
+  int textEnd;    // where its text ends: before its line break, else `end`
+  int firstGlyph; // its glyphs in TxfLayout::glyphs(), in text order
+  int glyphCount;
+  GLfloat x;        // left edge of its text: the alignment offset, a whole texel
+  GLfloat baseline; // y of its baseline
+  // Advance width of its text, alignment included for a justified line; the
+  // spaces and tabs that end the line do not count.
+  GLfloat width;
+};
+
+// A rectangle in layout coordinates. Empty (all four 0) when nothing was drawn.
+struct TxfBox {
+  GLfloat left = 0, bottom = 0, right = 0, top = 0;
+  GLfloat width() const { return right - left; }
+  GLfloat height() const { return top - bottom; }
+};
+
+struct TxfPoint {
+  GLfloat x = 0, y = 0;
+};
+
+class TxfLayout;
+
+// Lays out `length` bytes of UTF-8 text with `font`. Never fatal and needs no
+// GL context:
+//  - Codes are decoded and looked up exactly as drawTxfUtf8Text does: an
+//    ill-formed sequence is one U+FFFD per maximal subpart, a code is found
+//    with the case fallback of findTxfQuad, and a code the font lacks is drawn
+//    with its U+FFFD glyph, else its '?' glyph, else skipped with no advance.
+//  - Lines break after "\n", "\r\n" and the other mandatory breaks of Unicode
+//    (a lone "\r", U+000B, U+000C, U+0085, U+2028, U+2029); the break belongs
+//    to the line it ends, and is not drawn.
+//  - A tab moves the pen to the next multiple of tabWidth x the space's advance
+//    (the advance a space is drawn with: its glyph's, or the replacement's),
+//    counted from the line's left edge; with no such advance it moves nothing.
+//  - With a maximum width, a line is wrapped before the first code whose
+//    advance would take it past the width, at the last break opportunity
+//    before it (Unicode's line breaking algorithm, UAX #14, as ICU's line
+//    BreakIterator finds it for the root locale: after spaces, after hyphens,
+//    between ideographs, ...). Spaces and tabs never wrap a line: they hang
+//    past its end. A line with no opportunity is broken between grapheme
+//    clusters, and a single cluster wider than the width stands alone on its
+//    line, overflowing.
+//  - Spaces and tabs (Unicode's space separators but the no-break ones, and
+//    U+0009) that end a line count neither towards its width nor are drawn.
+//  - Lines are aligned in the layout box, whose width is the maximum width
+//    when wrapping, else the widest line's. Offsets are whole texels, so a
+//    layout at a whole-pixel position keeps its glyphs on whole pixels; a line
+//    wider than the box starts at its left edge.
+//  - Line height: (ascent + descent) x lineSpacing, and line k's baseline at
+//    -k x line height rounded to the nearest whole texel.
+// A length of 0 or less (or a null text) lays out no code, as one empty line.
+// A null font gives an empty layout (no lines), as does a text whose tables
+// cannot be allocated. Should ICU be unable to make its iterators (its data
+// missing), lines wrap after white space and between any two codes instead.
+//
+// Costs one pass over the text: the decoding and one glyph lookup a code, one
+// TxfLayoutGlyph (32 bytes) written a code, and a last pass that aligns the
+// lines and writes four vertices (64 bytes) a drawn glyph. The glyph table is
+// reserved once from the length (32 bytes a byte of text, exact for ASCII),
+// the vertices once they are counted. Wrapping adds ICU's line break iteration
+// over the text (its iterator is made on a thread's first wrapped layout and
+// reused), moves the glyphs of each wrapped word once, and asks ICU's grapheme
+// cluster rules only where a word is longer than the width. Layouts may be
+// made on several threads at once: each thread has its own iterators, and a
+// font is only read.
+TxfLayout layOutTxfText(const TxfFont* font, const char* utf8, int length,
+                        const TxfLayoutOptions& options = {});
+
+// Quads a layout draws: one a drawn glyph (TxfLayoutGlyph::glyph not null)
+// whose rectangle is not empty. Constant time.
+std::size_t txfLayoutQuadCount(const TxfLayout& layout);
+
+// Writes the first min(maxQuads, txfLayoutQuadCount) quads of the layout to
+// `out`, four vertices a quad in the order lower left, lower right, upper
+// right, upper left (counter-clockwise seen with y up), and returns how many
+// quads it wrote. No GL call: the vertices are for any renderer. Drawn as
+// triangles, quad q takes the indices 4q + {0, 1, 2} and 4q + {0, 2, 3}.
+// Costs one copy of 64 bytes a quad: the vertices are made by layOutTxfText.
+std::size_t writeTxfLayoutVertices(const TxfLayout& layout, TxfVertex* out, std::size_t maxQuads);
+
+// Draws the layout with its origin at the current matrix's origin, in one batch,
+// with the texel mapping above: at one texel a pixel and a whole-pixel origin
+// every glyph reproduces its atlas texels exactly, with GL_NEAREST and with
+// GL_LINEAR. Calling order and GL state as for the batched calls of txf.h (a
+// current context, GL_TEXTURE_2D enabled and the font's texture bound; client
+// array state saved and restored), except that the current matrix is not
+// moved: a layout is placed by the caller's matrix, not continued from.
+// Costs one glDrawArrays(GL_QUADS) straight from the layout's own vertices:
+// no copy, no allocation, no lookup.
+void drawTxfLayout(const TxfLayout& layout);
+
+// Hit testing for carets. A caret stands before a code, or at the end of a
+// line's text. The end of a wrapped line is the beginning of the next one, so
+// its carets are the ones before its codes.
+
+// The line holding byte `offset`: the one with begin <= offset < end, the last
+// line for the text's length; offsets outside the text are clamped into it.
+// -1 for an empty layout. Costs a binary search over the lines.
+int txfLayoutLineAt(const TxfLayout& layout, int offset);
+
+// Pen position, on the baseline, of the caret at byte `offset`: before the code
+// holding that byte (an offset inside a code's bytes goes to its start), or at
+// the end of the line's text for an offset in its line break or at the text's
+// length. Offsets outside the text are clamped into it. Costs two binary
+// searches.
+TxfPoint txfLayoutPenAt(const TxfLayout& layout, int offset);
+
+// Byte offset of the caret nearest to (x, y): on the line whose band (its
+// line height, the baseline `ascent + half the leading` below the band's top)
+// holds y, the first line above the box and the last below it; there, the
+// caret nearest in x. txfLayoutPenAt of the result lies on that line, and
+// txfLayoutOffsetAt of txfLayoutPenAt(o) is o for every caret o (where carets
+// fall on distinct positions). 0 for an empty layout. Costs one pass over the
+// line's glyphs.
+int txfLayoutOffsetAt(const TxfLayout& layout, GLfloat x, GLfloat y);
+
+// A text laid out. Made by layOutTxfText; a default-made layout is empty (no
+// font, no lines) and draws nothing.
+class TxfLayout {
+public:
+  const TxfFont* font() const { return font_; }
+  int length() const { return length_; } // bytes of text laid out
+  const std::vector<TxfLayoutLine>& lines() const { return lines_; }
+  const std::vector<TxfLayoutGlyph>& glyphs() const { return glyphs_; }
+  GLfloat lineHeight() const { return lineHeight_; }
+  // The layout box: left edge 0, width as described at layOutTxfText, top at
+  // ascent + half the leading, one line height a line.
+  const TxfBox& box() const { return box_; }
+  // The ink: the union of the glyph rectangles drawn.
+  const TxfBox& ink() const { return ink_; }
+
+private:
+  friend struct TxfLayoutBuilder;
+  friend std::size_t txfLayoutQuadCount(const TxfLayout&);
+  friend std::size_t writeTxfLayoutVertices(const TxfLayout&, TxfVertex*, std::size_t);
+  friend void drawTxfLayout(const TxfLayout&);
+
+  const TxfFont* font_ = nullptr;
+  int length_ = 0;
+  std::vector<TxfLayoutLine> lines_;
+  std::vector<TxfLayoutGlyph> glyphs_;
+  std::vector<TxfVertex> vertices_; // four a quad
+  GLfloat lineHeight_ = 0;
+  TxfBox box_, ink_;
+};
