@@ -1,6 +1,7 @@
 // A font's texture ready to draw with, and distance-field text drawn in
 // colour with an outline and a shadow through alpha-test passes.
 #include "txf_text.h"
+#include "txf_layout.h"
 #include "txf_storage.h"
 
 #include <GL/glu.h>
@@ -106,7 +107,8 @@ std::vector<Pass> passesOf(const TxfTextStyle& style) {
 }
 
 // Draws the text once a pass with `drawText`, which draws it at the current
-// matrix, then leaves the matrix translated by `advance`.
+// matrix, then leaves the matrix translated by `advance` (0 for a layout,
+// which stays where the matrix puts it).
 template <typename DrawText>
 void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, DrawText drawText) {
   const std::vector<Pass> passes = passesOf(style);
@@ -136,7 +138,8 @@ void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, D
     glPopMatrix();
   }
   glPopAttrib();
-  glTranslatef(advance, 0, 0);
+  if (advance != 0)
+    glTranslatef(advance, 0, 0);
 }
 
 } // namespace
@@ -176,4 +179,9 @@ void drawTxfStyledText(const TxfFont* font, const char* text, int length,
   int width = 0, ascent = 0, descent = 0;
   measureTxfUtf8Text(font, text, length, &width, &ascent, &descent);
   drawStyled(*font, style, static_cast<float>(width), [&] { drawTxfUtf8Text(font, text, length); });
+}
+
+void drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style) {
+  if (layout.font())
+    drawStyled(*layout.font(), style, 0, [&] { drawTxfLayout(layout); });
 }

@@ -4,11 +4,14 @@
 // which keep their behaviour; same units (texels of the glyph image) and the
 // same calling order, with setUpTxfReadyTexture in place of setUpTxfTexture.
 //
-// Installed, this header is <gltour/txf_text.h>, in the same library.
+// Installed, this header is <gltour/txf_text.h>, in the same library; the
+// styled drawing takes laid-out text too (txf_layout.h).
 #pragma once
 
 #include "txf.h"
 #include "txf_style.h"
+
+class TxfLayout; // txf_layout.h
 
 // ---------------------------------------------------------------------------
 // A texture ready to draw with
@@ -119,3 +122,11 @@ void releaseTxfFontAndTexture(TxfFont* font);
 // takes two, a soft shadow two for each band of it and one more for its inside.
 void drawTxfStyledText(const TxfFont* font, const char* text, int length,
                        const TxfTextStyle& style);
+
+// Draws a layout (txf_layout.h) as drawTxfLayout does, its origin at the
+// current matrix's origin and each glyph on its exact texels, in `style`: the
+// layers, passes and GL state of the call above, except that the current
+// matrix is left as it was, as drawTxfLayout leaves it. An empty layout draws
+// nothing. Cost: one drawTxfLayout a pass (one draw call from the layout's own
+// vertices).
+void drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style);

@@ -4,6 +4,7 @@
 // DejaVu Sans distance-field font is drawn 4 times magnified through the
 // ready texture, and the window's pixels are checked against the shapes the
 // alpha test cuts at the outline.
+#include "txf/txf_layout.h"
 #include "txf/txf_text.h"
 #include "txf_fixture.h"
 
@@ -88,21 +89,26 @@ int count(const Mask& mask) {
   return static_cast<int>(std::count(mask.begin(), mask.end(), true));
 }
 
-// The glyphs as the alpha test at 0.5 cuts them from the same texture, the
-// way the examples cut distance fields: the shape every style must keep.
-Mask glyphShape(const char* text) {
+// The glyphs `draw` draws as the alpha test at 0.5 cuts them from the same
+// texture, the way the examples cut distance fields: the shape every style
+// must keep.
+Mask glyphShape(const std::function<void()>& draw) {
   const harness::Image cut = picture(harness::colours::black, [&] {
-    TxfFont& font = distanceField();
-    glBindTexture(GL_TEXTURE_2D, font.textureName);
+    glBindTexture(GL_TEXTURE_2D, distanceField().textureName);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
     glColor3f(1, 1, 1);
-    drawTxfUtf8Text(&font, text, static_cast<int>(std::strlen(text)));
+    draw();
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
   });
   return maskOf(cut, [](Rgb p) { return p == harness::colours::white; });
+}
+
+Mask glyphShape(const char* text) {
+  return glyphShape(
+      [&] { drawTxfUtf8Text(&distanceField(), text, static_cast<int>(std::strlen(text))); });
 }
 
 // Pixels where the picture is not `expected(x, y)`, within `tolerance`.
@@ -338,6 +344,56 @@ TEST(TxfStyledText, TranslucentColoursMixWithWhatIsUnder) {
             drawn, [&](int x, int y) { return in(shape, x, y) ? c.expected : c.background; }, 2),
         0);
   }
+}
+
+// A layout is drawn in the style too, with its glyphs where drawTxfLayout
+// puts them (on exact texels, a line height apart), and the matrix left alone.
+TEST(TxfStyledText, LayoutTakesTheStyleWhereItsMatrixPutsIt) {
+  using namespace harness::colours;
+  const char* text = "Rag\nag";
+  const TxfLayout layout = layOutTxfText(&distanceField(), text, 6);
+  ASSERT_EQ(layout.lines().size(), 2u);
+  // Half the usual magnification, the first baseline a line higher: both
+  // lines in the window.
+  auto place = [&] {
+    glScalef(0.5f, 0.5f, 1);
+    glTranslatef(0, layout.lineHeight(), 0);
+  };
+  const Mask shape = glyphShape([&] {
+    place();
+    drawTxfLayout(layout);
+  });
+  TxfTextStyle style;
+  style.outlineWidth = 2;
+  style.outlineColour = colour(red);
+  GLfloat before[16] = {}, after[16] = {};
+  const harness::Image drawn = picture(blue, [&] {
+    place();
+    glGetFloatv(GL_MODELVIEW_MATRIX, before);
+    drawTxfStyledText(layout, style);
+    glGetFloatv(GL_MODELVIEW_MATRIX, after);
+  });
+  EXPECT_TRUE(std::equal(before, before + 16, after));
+  EXPECT_EQ(maskOf(drawn, [](Rgb p) { return p == white; }), shape);
+  // Ink on both lines: above the first baseline, and below half a line
+  // height over the second one, which the first line's descenders do not reach.
+  const int firstBaseline = originY + static_cast<int>(2 * layout.lineHeight());
+  const int secondLine = originY + static_cast<int>(layout.lineHeight());
+  int first = 0, second = 0;
+  for (int y = 0; y < canvasSize; ++y)
+    for (int x = 0; x < canvasSize; ++x)
+      if (in(shape, x, y)) {
+        first += y > firstBaseline;
+        second += y < secondLine;
+      }
+  EXPECT_GT(first, 1000);
+  EXPECT_GT(second, 1000);
+  EXPECT_GT(count(maskOf(drawn, [](Rgb p) { return p == red; })), count(shape) / 4);
+  EXPECT_EQ(count(maskOf(drawn, [](Rgb p) { return p != red && p != white && p != blue; })), 0);
+
+  const harness::Image empty = picture(blue, [&] { drawTxfStyledText(TxfLayout{}, style); });
+  EXPECT_EQ(empty.count(blue, 0), canvasSize * canvasSize);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // Everything the call sets is as it was afterwards, but the matrix, which is
