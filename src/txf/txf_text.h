@@ -103,8 +103,8 @@ void releaseTxfFontAndTexture(TxfFont* font);
 // outline or shadow lies over its neighbour. The outline width and the
 // softness after it are cut to the style's spread less 2 texels, which must
 // be the font's: farther out the field holds no distance, and the glyph
-// rectangles would show. These are the layers, and the cut, of the
-// core-profile renderer (txf_core.h).
+// rectangles would show. The core-profile renderer draws the same layers
+// with the same cut.
 //
 // GL state: the call binds the font's texture and enables GL_TEXTURE_2D itself
 // (on the active texture unit), sets GL_MODULATE, the alpha test, blending,
