@@ -1,34 +1,54 @@
 // idle_cpu: the processor time the animated examples take while they wait
 // (for their next throttled step, or paused with their idle callback still
-// installed), and how fast they answer input in that state.
+// installed) or while their window is unmapped, the pace of their throttled
+// steps, and how fast they answer input.
 //
 // Each example runs on the harness's private Xvfb. After its first frame (and
-// the key that pauses it, where it needs one) the tool reads the process's
-// utime + stime from /proc/PID/stat around a few windows of wall-clock time;
-// cores = processor seconds / wall seconds, summed over all the process's
-// threads (Mesa's renderer draws on threads of its own); the frames drawn in
-// the same windows are counted too, since drawing, not waiting, is then most
-// of what is left. Then it presses a key and times how long the console line the key
-// prints takes to arrive; the presses are spread over the example's wait, so
-// some land just after a step and some just before the next. Example 34
-// prints nothing for a key, so there a click is timed; example 39 prints
-// nothing at all, so there an expose is sent right after a frame and the
-// frame it causes is timed.
+// the input that puts it into the state measured, where it needs one) the tool
+// reads the process's processor time (every thread's run time from
+// /proc/PID/task/*/schedstat: Mesa's renderer draws on threads of its own)
+// around a few windows of wall-clock time; cores = processor seconds / wall
+// seconds.
 //
-// Usage: idle_cpu [--windows N] [--seconds S] [--presses N] [EXAMPLE...]
-// The figures are medians over the windows and the presses: the machine is
-// shared, and a single window can catch a neighbour's build.
+// Visible (the default): the frames drawn in the windows are timed in the
+// example itself, as it begins each with glClear, by the frame_times library
+// preloaded into it: their rate, the mean interval
+// between two and its standard deviation, and for a throttled example how
+// many intervals are longer than the throttle makes them (more than d + 1.5 ms
+// for a delay of d: a step a tick late, since a step comes d + 1 ticks after
+// the one before at the soonest). Then it presses a key and times how long the console line the
+// key prints takes to arrive; the presses are spread over the example's wait,
+// so some land just after a step and some just before the next. Example 34
+// prints nothing for a key, so there a click is timed; example 39 prints
+// nothing at all, so there an expose is sent right after a frame and the frame
+// it causes is timed.
+//
+// Unmapped (--unmapped): every example is put into its busiest state (running,
+// spinning), its window is unmapped as an iconifying window manager does, and
+// the cores are measured; then the window is mapped again and the tool checks
+// that the example draws again (two frames after the map for an animation).
+//
+// Usage: idle_cpu [--unmapped] [--windows N] [--seconds S] [--presses N]
+//                 [--program NAME=PATH]... [EXAMPLE...]
+// --program runs the examples of another build of gltour beside this one's
+// (given as NAME=PATH, once for each), one after the other for every example,
+// so that the builds meet the same load. The figures are medians over the
+// windows and the presses: the machine is shared, and a single window can
+// catch a neighbour's build.
 #include "xharness/harness.h"
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <numeric>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -46,57 +66,119 @@ enum class Probe {
   expose, // after a frame, ask for an expose and wait for the frame it causes
 };
 
+// The input that puts an example into the state measured; false when the
+// example does not answer it. None for the state an example starts in.
+using SetUp = std::function<bool(App&, const Window&)>;
+
+enum Modes { visible = 1, unmapped = 2 };
+
 struct Case {
   int example;
-  const char* state;     // what the example is doing while it is measured
-  bool fonts;            // runs in the directory of the built fonts
-  char pauseKey;         // 0: none needed
-  const char* pauseText; // what the pause key prints
+  const char* state; // what the example is doing while it is measured
+  int modes;         // the modes the state is measured in
+  bool fonts;        // runs in the directory of the built fonts
+  SetUp setUp;
+  bool animated; // draws frames by itself in this state
+  int delay;     // the throttle's delay in this state; 0: not throttled
   Probe probe;
   char probeKey;
   const char* probeText;
 };
 
-// The examples the tool knows, with the state each one is measured in.
+const SetUp noSetUp;
+
+// A key, and the line it prints.
+SetUp keySetUp(char key, const char* text) {
+  return [=](App& app, const Window& window) {
+    window.key(key);
+    return app.waitForOutput(text);
+  };
+}
+
+// Example 1 spins its square on a left click, once T has left the chart.
+bool spinSquare(App& app, const Window& window) {
+  window.key('T');
+  if (!app.waitForOutput(" T - toggle line display (Off)"))
+    return false;
+  window.waitForPicture([](const harness::Image& p) { return p.width() == 250; });
+  const int frames = window.frames();
+  window.click(1, 125, 125);
+  return window.waitForFrames(frames);
+}
+
+// Example 34 spins on the left arrow, at its throttled pace.
+bool spinLeft(App&, const Window& window) {
+  const int frames = window.frames();
+  window.keysym(XK_Left);
+  return window.waitForFrames(frames);
+}
+
+// Example 36 keeps spinning by the last step of a drag.
+bool spinTorus(App& app, const Window& window) {
+  window.drag(1, 300, 300, 340, 320);
+  return app.waitForOutput("spin dx,dy");
+}
+
+// The examples the tool knows, with the states each one is measured in.
 const std::vector<Case> cases = {
-    {4, "between throttled frames", false, 0, nullptr, Probe::key, 'h',
+    {1, "spinning (left click)", unmapped, false, spinSquare, true, 0, Probe::key, 'h',
+     " ESC/q  - exit."},
+    {4, "between throttled frames", visible | unmapped, false, noSetUp, true, 55, Probe::key, 'h',
      " +/- = increase/decrease animation speed."},
-    {5, "between throttled frames", false, 0, nullptr, Probe::key, 'h', " F1  - set RED"},
-    {9, "paused (a)", false, 'a', "a - toggle animation (now Off)", Probe::key, 'h',
+    {5, "between throttled frames", visible | unmapped, false, noSetUp, true, 55, Probe::key, 'h',
+     " F1  - set RED"},
+    {9, "paused (a)", visible, false, keySetUp('a', "a - toggle animation (now Off)"), false, 0,
+     Probe::key, 'h', " l      - move light source"},
+    {9, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
      " l      - move light source"},
-    {10, "continuous (c), between steps", false, 'c', "c - continuous = true", Probe::key, 'h',
+    {10, "continuous (c), between steps", visible | unmapped, false,
+     keySetUp('c', "c - continuous = true"), true, 55, Probe::key, 'h',
      " left mouse click moves light source"},
-    {13, "running (a), between steps", false, 'a', "Start animation", Probe::key, 'h',
-     " s/S   - stop animation"},
-    {14, "running (a), between steps", false, 'a', "a - toggle animation. (On)", Probe::key, 'h',
-     " R     - reset."},
-    {27, "paused (a)", false, 'a', "a - Toggle animation. (now Off)", Probe::key, 'h',
+    {13, "running (a), between steps", visible | unmapped, false, keySetUp('a', "Start animation"),
+     true, 65, Probe::key, 'h', " s/S   - stop animation"},
+    {14, "running (a), between steps", visible | unmapped, false,
+     keySetUp('a', "a - toggle animation. (On)"), true, 55, Probe::key, 'h', " R     - reset."},
+    {27, "paused (a)", visible, false, keySetUp('a', "a - Toggle animation. (now Off)"), false, 0,
+     Probe::key, 'h', " e/E    - Set Eye Linear."},
+    {27, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
      " e/E    - Set Eye Linear."},
-    {31, "paused (a)", false, 'a', "a - toggled animation to Off", Probe::key, 'h',
+    {31, "paused (a)", visible, false, keySetUp('a', "a - toggled animation to Off"), false, 0,
+     Probe::key, 'h', " c     - toggle cylinder model"},
+    {31, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
      " c     - toggle cylinder model"},
-    {34, "no spin, between throttled steps", false, 0, nullptr, Probe::click, 0, "pos x:"},
-    {36, "not spinning", false, 0, nullptr, Probe::key, 'h', " r  - reset defaults."},
-    {39, "between throttled steps", true, 0, nullptr, Probe::expose, 0, nullptr},
-    {40, "between throttled steps", true, 0, nullptr, Probe::key, 'h', " r/R     - reset."},
+    {32, "redrawing continuously", unmapped, true, noSetUp, true, 0, Probe::key, 'h',
+     " T     - toggle toggle show raster font."},
+    {33, "redrawing continuously", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
+     " s      - toggle use bitmap string"},
+    {34, "no spin, between throttled steps", visible, false, noSetUp, false, 0, Probe::click, 0,
+     "pos x:"},
+    {34, "spinning (left arrow), between steps", visible | unmapped, false, spinLeft, true, 100,
+     Probe::click, 0, "pos x:"},
+    {36, "not spinning", visible, false, noSetUp, false, 0, Probe::key, 'h',
+     " r  - reset defaults."},
+    {36, "spinning (drag)", unmapped, false, spinTorus, true, 0, Probe::key, 'h',
+     " r  - reset defaults."},
+    {39, "between throttled steps", visible | unmapped, true, noSetUp, true, 100, Probe::expose, 0,
+     nullptr},
+    {40, "between throttled steps", visible | unmapped, true, noSetUp, true, 50, Probe::key, 'h',
+     " r/R     - reset."},
 };
 
-// The process's user + system time in seconds, all threads together.
+// The process's processor time in seconds, all threads together: the run
+// time the scheduler keeps for each thread in nanoseconds (schedstat), since
+// utime and stime count only whole clock ticks of 10 ms, too coarse for a
+// process that sleeps nearly all the time. Threads that end in between are
+// not counted; Mesa's renderer threads live as long as the context.
 double processorSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // The command name (field 2) is in parentheses and may hold blanks, so the
-  // fields are counted from the last ')': the state (field 3) comes first,
-  // utime and stime (fields 14 and 15) are the 12th and 13th.
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos)
-    return -1.0;
-  std::istringstream fields(stat.substr(close + 1));
-  std::vector<std::string> values{std::istream_iterator<std::string>(fields),
-                                  std::istream_iterator<std::string>()};
-  if (values.size() < 13)
-    return -1.0;
-  const double ticks = std::stod(values[11]) + std::stod(values[12]);
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double seconds = 0.0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream in(task.path() / "schedstat");
+    double nanoseconds = 0.0;
+    if (in >> nanoseconds)
+      seconds += nanoseconds / 1e9;
+  }
+  return seconds;
 }
 
 double median(std::vector<double> values) {
@@ -143,85 +225,200 @@ std::optional<double> probeOnce(const Case& c, App& app, const Window& window, i
 }
 
 struct Options {
+  bool unmapped = false;
   int windows = 3;
   double seconds = 3.0;
   int presses = 9;
+  std::vector<std::pair<std::string, std::string>> programs; // name, path
   std::vector<int> examples;
 };
 
-void measure(const Case& c, const Options& options) {
+// What one window of measuring saw.
+struct Span {
+  double cores = 0.0;
+  std::chrono::nanoseconds start{}, end{}; // on the monotonic clock
+};
+
+Span measureWindow(App& app, const Window& window, double seconds) {
+  Span span;
+  const double before = processorSeconds(app.pid());
+  const auto start = Clock::now();
+  while (millisecondsSince(start) < seconds * 1000.0) {
+    window.frames(); // keeps the harness's event queue short
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto end = Clock::now();
+  span.cores =
+      (processorSeconds(app.pid()) - before) / std::chrono::duration<double>(end - start).count();
+  span.start = start.time_since_epoch();
+  span.end = end.time_since_epoch();
+  return span;
+}
+
+// The times frame_times noted.
+std::vector<std::chrono::nanoseconds> frameTimes(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::chrono::nanoseconds> times;
+  long long nanoseconds = 0;
+  while (in >> nanoseconds)
+    times.emplace_back(nanoseconds);
+  return times;
+}
+
+struct Intervals {
+  double framesPerSecond = 0.0, mean = 0.0, deviation = 0.0;
+  int late = 0, count = 0;
+};
+
+// The intervals between the frames of each window.
+Intervals intervalsOf(const std::vector<Span>& spans,
+                      const std::vector<std::chrono::nanoseconds>& frames, int delay) {
+  std::vector<double> all;
+  double seconds = 0.0;
+  int counted = 0;
+  for (const Span& span : spans) {
+    seconds += std::chrono::duration<double>(span.end - span.start).count();
+    std::optional<std::chrono::nanoseconds> last;
+    for (const auto frame : frames) {
+      if (frame < span.start || frame > span.end)
+        continue;
+      ++counted;
+      if (last)
+        all.push_back(std::chrono::duration<double, std::milli>(frame - *last).count());
+      last = frame;
+    }
+  }
+  Intervals result;
+  result.framesPerSecond = seconds > 0.0 ? counted / seconds : 0.0;
+  result.count = static_cast<int>(all.size());
+  if (all.empty())
+    return result;
+  result.mean = std::accumulate(all.begin(), all.end(), 0.0) / result.count;
+  double squares = 0.0;
+  for (const double a : all)
+    squares += (a - result.mean) * (a - result.mean);
+  result.deviation = std::sqrt(squares / result.count);
+  if (delay > 0)
+    result.late = static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](double a) { return a > delay + 1.5; }));
+  return result;
+}
+
+std::string cell(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void measure(const Case& c, const std::string& program, const std::string& path,
+             const Options& options) {
   harness::LaunchOptions launch;
   if (c.fonts)
     launch.workingDirectory = GLTOUR_FONT_DIR;
-  auto app = App::start({std::to_string(c.example)}, launch);
+  const std::string timesPath = "/tmp/idle_cpu-" + std::to_string(getpid()) + "-frames.txt";
+  if (!options.unmapped) {
+    launch.environment.push_back("LD_PRELOAD=" GLTOUR_FRAME_TIMES_LIBRARY);
+    launch.environment.push_back("GLTOUR_FRAME_TIMES=" + timesPath);
+  }
+  auto app = path.empty() ? App::start({std::to_string(c.example)}, launch)
+                          : App::startProgram({path, std::to_string(c.example)}, launch);
+  const std::string row = "| " + std::to_string(c.example) + " | " + c.state + " | " + program;
   const auto window = app->waitForFirstFrame();
   if (!window) {
-    std::printf("| %d | %s | no window | | | |\n", c.example, c.state);
+    std::printf("%s | no window |\n", row.c_str());
     return;
   }
   window->movePointerInside();
-  if (c.pauseKey != 0) {
-    window->key(c.pauseKey);
-    if (!app->waitForOutput(c.pauseText)) {
-      std::printf("| %d | %s | no answer to the pause key | | | |\n", c.example, c.state);
-      return;
-    }
+  if (c.setUp && !c.setUp(*app, *window)) {
+    std::printf("%s | no answer to the set-up |\n", row.c_str());
+    return;
   }
   // Start-up work (font textures, display lists) is over by the first frame;
-  // a moment more lets the pause key's own frame pass.
+  // a moment more lets the set-up's own frame pass.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-  std::vector<double> cores, framesPerSecond;
-  for (int i = 0; i < options.windows; ++i) {
-    const int framesBefore = window->frames();
-    const double before = processorSeconds(app->pid());
-    const auto start = Clock::now();
-    // The harness sees a frame only when it handles the damage event of the
-    // frame before, so it looks every few milliseconds.
-    while (millisecondsSince(start) < options.seconds * 1000.0) {
-      window->frames();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    const double after = processorSeconds(app->pid());
-    const double seconds = millisecondsSince(start) / 1000.0;
-    cores.push_back((after - before) / seconds);
-    framesPerSecond.push_back((window->frames() - framesBefore) / seconds);
+  if (options.unmapped) {
+    window->unmap();
+    // The example hears of the unmap through its connection; a moment for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+
+  std::vector<Span> spans;
+  std::vector<double> cores;
+  for (int i = 0; i < options.windows; ++i) {
+    spans.push_back(measureWindow(*app, *window, options.seconds));
+    cores.push_back(spans.back().cores);
+  }
+  std::string figures = " | " + cell("%.3f", median(cores)) + " (" +
+                        cell("%.3f", *std::min_element(cores.begin(), cores.end())) + " to " +
+                        cell("%.3f", *std::max_element(cores.begin(), cores.end())) + ")";
 
   std::vector<double> latencies;
-  for (int i = 0; i < options.presses; ++i) {
-    // Spread the presses over the wait between two steps.
-    std::this_thread::sleep_for(std::chrono::milliseconds(40 + (i * 37) % 90));
-    if (auto latency = probeOnce(c, *app, *window, i))
-      latencies.push_back(*latency);
+  if (options.unmapped) {
+    const int seen = window->frames();
+    window->map();
+    // An animation draws again by itself: a frame after the one for the map.
+    bool drawn = window->waitForFrames(seen);
+    if (drawn && c.animated)
+      drawn = window->waitForFrames(window->frames());
+    figures += drawn ? " | yes" : " | no";
+  } else {
+    for (int i = 0; i < options.presses; ++i) {
+      // Spread the presses over the wait between two steps.
+      std::this_thread::sleep_for(std::chrono::milliseconds(40 + (i * 37) % 90));
+      if (auto latency = probeOnce(c, *app, *window, i))
+        latencies.push_back(*latency);
+    }
   }
-  const double worst =
-      latencies.empty() ? -1.0 : *std::max_element(latencies.begin(), latencies.end());
-  const char* probe = c.probe == Probe::key ? "key" : c.probe == Probe::click ? "click" : "expose";
-  std::printf("| %d | %s | %.3f (%.3f to %.3f) | %.0f | %s %.1f ms (max %.1f, %zu of %d) |\n",
-              c.example, c.state, median(cores), *std::min_element(cores.begin(), cores.end()),
-              *std::max_element(cores.begin(), cores.end()), median(framesPerSecond), probe,
-              median(latencies), worst, latencies.size(), options.presses);
-  std::fflush(stdout);
   window->key(27);
   app->waitForExit();
+
+  if (!options.unmapped) {
+    // The frame times reach their file when the program exits.
+    const Intervals intervals = intervalsOf(spans, frameTimes(timesPath), c.delay);
+    std::remove(timesPath.c_str());
+    figures += " | " + cell("%.1f", intervals.framesPerSecond);
+    if (intervals.count == 0)
+      figures += " |  |";
+    else
+      figures +=
+          " | " + cell("%.2f", intervals.mean) + " ± " + cell("%.2f", intervals.deviation) +
+          " ms | " +
+          (c.delay > 0 ? std::to_string(intervals.late) + " of " + std::to_string(intervals.count)
+                       : std::string());
+    const double worst =
+        latencies.empty() ? -1.0 : *std::max_element(latencies.begin(), latencies.end());
+    const char* probe = c.probe == Probe::key     ? "key"
+                        : c.probe == Probe::click ? "click"
+                                                  : "expose";
+    figures += " | " + std::string(probe) + " " + cell("%.1f", median(latencies)) + " ms (max " +
+               cell("%.1f", worst) + ", " + std::to_string(latencies.size()) + " of " +
+               std::to_string(options.presses) + ")";
+  }
+  std::printf("%s%s |\n", row.c_str(), figures.c_str());
+  std::fflush(stdout);
 }
 
 Options parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--windows" && i + 1 < argc)
+    const auto equals = i + 1 < argc ? std::string(argv[i + 1]).find('=') : std::string::npos;
+    if (arg == "--unmapped")
+      options.unmapped = true;
+    else if (arg == "--windows" && i + 1 < argc)
       options.windows = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--seconds" && i + 1 < argc)
       options.seconds = std::max(0.5, std::atof(argv[++i]));
     else if (arg == "--presses" && i + 1 < argc)
       options.presses = std::max(1, std::atoi(argv[++i]));
-    else if (std::atoi(arg.c_str()) > 0)
+    else if (arg == "--program" && equals != std::string::npos) {
+      const std::string value = argv[++i];
+      options.programs.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    } else if (std::atoi(arg.c_str()) > 0)
       options.examples.push_back(std::atoi(arg.c_str()));
     else {
-      std::fprintf(stderr,
-                   "usage: idle_cpu [--windows N] [--seconds S] [--presses N] [EXAMPLE...]\n");
+      std::fprintf(stderr, "usage: idle_cpu [--unmapped] [--windows N] [--seconds S] "
+                           "[--presses N] [--program NAME=PATH]... [EXAMPLE...]\n");
       std::exit(2);
     }
   }
@@ -231,14 +428,30 @@ Options parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parse(argc, argv);
-  std::printf(
-      "cores: median (lowest to highest) of %d windows of %.1f s; latency: median of %d\n\n",
-      options.windows, options.seconds, options.presses);
-  std::printf("| example | state | cores | frames/s | input to answer |\n|---|---|---|---|---|\n");
-  for (const Case& c : cases)
-    if (options.examples.empty() || std::find(options.examples.begin(), options.examples.end(),
-                                              c.example) != options.examples.end())
-      measure(c, options);
+  Options options = parse(argc, argv);
+  // This build's gltour first, then the others.
+  options.programs.insert(options.programs.begin(), {"this build", ""});
+  const int mode = options.unmapped ? unmapped : visible;
+  std::printf("cores: median (lowest to highest) of %d windows of %.1f s", options.windows,
+              options.seconds);
+  if (options.unmapped) {
+    std::printf(", window unmapped\n\n| example | state | build | cores | draws after the map |\n"
+                "|---|---|---|---|---|\n");
+  } else {
+    std::printf("; step interval: mean ± standard deviation over the windows, and the intervals "
+                "over the delay + 1.5 ms; latency: median of %d\n\n"
+                "| example | state | build | cores | frames/s | step interval | late steps | "
+                "input to answer |\n|---|---|---|---|---|---|---|---|\n",
+                options.presses);
+  }
+  for (const Case& c : cases) {
+    if ((c.modes & mode) == 0)
+      continue;
+    if (!options.examples.empty() && std::find(options.examples.begin(), options.examples.end(),
+                                               c.example) == options.examples.end())
+      continue;
+    for (const auto& [name, path] : options.programs)
+      measure(c, name, path, options);
+  }
   return 0;
 }

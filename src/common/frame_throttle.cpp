@@ -10,9 +10,13 @@ namespace {
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 } // namespace
 
+std::chrono::nanoseconds elapsedTime() {
+  return std::chrono::steady_clock::now() - processStart;
+}
+
 std::int64_t elapsedMilliseconds() {
-  const auto elapsed = std::chrono::steady_clock::now() - processStart;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  // The elapsed time is never negative, so the cast's truncation rounds down.
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsedTime()).count();
 }
 
 bool frameStepDueAt(std::int64_t now, std::int64_t delay) {
@@ -23,9 +27,9 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay) {
   return false;
 }
 
-std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay) {
-  const std::int64_t firstDueTick = lastStepTick + delay + 1;
-  return now < firstDueTick ? firstDueTick - now : 0;
+std::chrono::nanoseconds timeUntilStepDueAt(std::chrono::nanoseconds now, std::int64_t delay) {
+  const std::chrono::nanoseconds firstDueTick = std::chrono::milliseconds(lastStepTick + delay + 1);
+  return now < firstDueTick ? firstDueTick - now : std::chrono::nanoseconds::zero();
 }
 
 bool throttledStepDue(std::int64_t delay) {

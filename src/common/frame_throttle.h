@@ -7,22 +7,31 @@
 // which would stall while the program waits for the X server).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Time of the last step that was due. One value for the whole program, shared
 // by whichever throttled example runs.
 extern std::int64_t lastStepTick;
 
-// Milliseconds elapsed since the process started, from a monotonic clock.
+// Time elapsed since the process started, from a monotonic clock, at the
+// clock's full resolution.
+std::chrono::nanoseconds elapsedTime();
+
+// The throttle's clock: elapsedTime in whole milliseconds, rounded down. Tick
+// t therefore runs from t ms to just before t + 1 ms after the start.
 std::int64_t elapsedMilliseconds();
 
 // The throttle rule at a given time `now`: due when now > lastStepTick + delay.
 // A due step stores `now` in lastStepTick; a step that is not due changes nothing.
 bool frameStepDueAt(std::int64_t now, std::int64_t delay);
 
-// Milliseconds from `now` until the step with `delay` is due, that is until the
-// first t with t > lastStepTick + delay; 0 when it is due already.
-std::int64_t millisecondsUntilStepDueAt(std::int64_t now, std::int64_t delay);
+// Time from `now` (an elapsedTime reading) until the step with `delay` is due:
+// until the start of the first tick t with t > lastStepTick + delay, which is
+// the first moment elapsedMilliseconds reads t. Zero when it is due already.
+// A waiter that sleeps exactly this long takes the step on the tick it becomes
+// due, as a loop that reads the clock over and over would.
+std::chrono::nanoseconds timeUntilStepDueAt(std::chrono::nanoseconds now, std::int64_t delay);
 
 // The throttle rule at the current elapsed time, for the examples whose delay
 // of 0 switches the throttle off: with 0 every call is due and lastStepTick is

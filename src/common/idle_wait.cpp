@@ -2,41 +2,58 @@
 
 #include "frame_throttle.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <poll.h>
+#include <thread>
 
 namespace {
 
-// Sleeps until X input for the program is waiting or `milliseconds` have
-// passed. Returns at once for 0 or less, or when input is already queued.
-void sleepUntilInput(std::int64_t milliseconds) {
-  if (milliseconds <= 0)
+using std::chrono::nanoseconds;
+
+constexpr nanoseconds pauseBound = std::chrono::milliseconds(idlePauseMilliseconds);
+
+// Sleeps until X input for the program is waiting or `timeout` has passed.
+// Returns at once for no time at all, or when input is already queued.
+void sleepUntilInput(nanoseconds timeout) {
+  if (timeout <= nanoseconds::zero())
     return;
   // GLUT's connection to the X server: the one its GL context is current on.
   Display* display = glXGetCurrentDisplay();
-  if (display == nullptr)
+  if (display == nullptr) {
+    std::this_thread::sleep_for(std::min(timeout, pauseBound));
     return;
-  // Events Xlib has already read from the socket would not wake poll(), so
+  }
+  // Events Xlib has already read from the socket would not wake ppoll(), so
   // they are looked for first. XPending also sends the requests still in
   // Xlib's buffer (the frame just drawn among them) before the sleep.
   if (XPending(display) > 0)
     return;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+  const timespec span{static_cast<time_t>(seconds.count()),
+                      static_cast<long>((timeout - seconds).count())};
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
-  poll(&connection, 1, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
+  ppoll(&connection, 1, &span, nullptr);
+}
+
+bool windowHidden = false;
+
+void recordWindowStatus(int state) {
+  windowHidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
 }
 
 } // namespace
 
 void idlePause() {
-  sleepUntilInput(idlePauseMilliseconds);
+  sleepUntilInput(pauseBound);
 }
 
 void sleepUntilStepDue(std::int64_t delay) {
   if (delay != 0)
-    sleepUntilInput(millisecondsUntilStepDueAt(elapsedMilliseconds(), delay));
+    sleepUntilInput(timeUntilStepDueAt(elapsedTime(), delay));
 }
 
 bool idleStepDue(std::int64_t delay) {
@@ -44,4 +61,14 @@ bool idleStepDue(std::int64_t delay) {
     return true;
   sleepUntilStepDue(delay);
   return false;
+}
+
+void pauseIdleWhileHidden() {
+  glutWindowStatusFunc(recordWindowStatus);
+}
+
+bool idleWhileHidden() {
+  if (windowHidden)
+    sleepUntilInput(std::chrono::milliseconds(idleHiddenMilliseconds));
+  return windowHidden;
 }

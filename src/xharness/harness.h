@@ -7,7 +7,8 @@
 //  - App launches `gltour args...` in a chosen directory with standard output
 //    and standard error captured, and waits for text, windows and the exit.
 //  - Window sends keys and mouse events through XTest (they go to the window
-//    under the pointer: there is no window manager to give focus), resizes,
+//    under the pointer: there is no window manager to give focus), or a key
+//    straight to a window, even an unmapped one, through XSendEvent; resizes,
 //    unmaps and maps the window, counts the frames it is drawn (through the
 //    DAMAGE extension) and reads its pixels with XGetImage.
 //  - Image holds a picture with the colour and counting helpers tests use.
@@ -271,6 +272,13 @@ public:
   // A byte as typed on a US keyboard (shift added where the byte needs it).
   void key(char byte) const;
   void type(std::string_view bytes) const;
+  // A printable byte sent straight to this window (XSendEvent) instead of
+  // through XTest: it arrives whatever is under the pointer, and also while
+  // the window is unmapped, where no typed key can reach it. The program
+  // handles it in its turn with the window events queued before it, so the
+  // console line it prints shows that those have been handled: a state test
+  // of a hidden window. (Programs may ignore sent events; GLUT takes them.)
+  void sendKey(char byte) const;
   // A key given by its keysym (XK_F1, XK_Left, XK_Escape...).
   void keysym(unsigned long sym) const;
   // Modifier keys held down around other input: XK_Shift_L, XK_Control_L, XK_Alt_L.
@@ -278,7 +286,9 @@ public:
   void releaseKey(unsigned long sym) const;
 
   // Window-system requests, done by the server when the call returns (the
-  // program's reaction, such as a reshape and a frame, comes later).
+  // program's reaction, such as a reshape and a frame, comes later; for an
+  // unmap, which it answers with nothing to see, sendKey a key that prints
+  // and wait for the line).
   void resize(int width, int height) const;
   void unmap() const;
   void map() const;

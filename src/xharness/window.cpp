@@ -335,6 +335,25 @@ void Window::type(std::string_view bytes) const {
     key(c);
 }
 
+void Window::sendKey(char byte) const {
+  const auto [code, shift] = keyFor(static_cast<unsigned char>(byte));
+  XKeyEvent key{};
+  key.display = display();
+  key.window = id_;
+  key.root = XServer::instance().root();
+  key.time = CurrentTime;
+  key.same_screen = True;
+  key.keycode = code;
+  key.state = shift ? ShiftMask : 0;
+  for (const int type : {KeyPress, KeyRelease}) {
+    key.type = type;
+    XEvent event{};
+    event.xkey = key;
+    XSendEvent(display(), id_, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XSync(display(), False);
+}
+
 void Window::keysym(unsigned long sym) const {
   movePointerInside();
   pressKey(sym, false);

@@ -48,37 +48,58 @@ TEST(FrameThrottle, ADelayOfZeroSwitchesItOffForTheExamplesThatAllowIt) {
   EXPECT_GE(lastStepTick, 0); // an ordinary due step moves it to the clock
 }
 
-TEST(FrameThrottle, TimeLeftUntilTheStepIsDue) {
+// Clock readings given in microseconds since the process started, so that
+// the fractions of a millisecond show.
+std::chrono::nanoseconds at(std::int64_t microseconds) {
+  return std::chrono::microseconds(microseconds);
+}
+
+TEST(FrameThrottle, TimeLeftRunsToTheStartOfTheFirstDueTick) {
   struct Case {
-    std::int64_t last, now, delay, left;
+    std::int64_t last, delay;
+    std::chrono::nanoseconds now, left;
   };
+  using std::chrono::nanoseconds;
   const Case cases[] = {
-      {1000, 1000, 55, 56},                      // just stepped: the whole delay and one tick
-      {1000, 1030, 55, 26}, {1000, 1055, 55, 1}, // exactly the delay: one tick to go
-      {1000, 1056, 55, 0},                       // due
-      {1000, 5000, 55, 0},                       // long overdue
-      {500, 500, 0, 1},                          // a delay of 0 still waits for the clock to move
-      {500, 501, 0, 0},     {0, 10, 100, 91},    // before the first step of the process
+      {1000, 55, at(1000'000), at(56'000)}, // just stepped: the whole delay and one tick
+      {1000, 55, at(1000'250), at(55'750)}, // a quarter into the tick: that much less
+      {1000, 55, at(1000'999), at(55'001)},
+      {1000, 55, at(1030'500), at(25'500)},
+      {1000, 55, at(1055'000), at(1'000)}, // exactly the delay: the rest of a tick to go
+      {1000, 55, at(1055'600), at(400)},
+      {1000, 55, at(1056'000) - nanoseconds(1), nanoseconds(1)},
+      {1000, 55, at(1056'000), nanoseconds::zero()}, // due from the tick's first moment
+      {1000, 55, at(1056'700), nanoseconds::zero()},
+      {1000, 55, at(5000'000), nanoseconds::zero()}, // long overdue
+      {500, 0, at(500'400), at(600)},   // a delay of 0 still waits for the clock to move
+      {0, 100, at(10'125), at(90'875)}, // before the first step of the process
   };
   for (const Case& c : cases) {
     lastStepTick = c.last;
-    EXPECT_EQ(millisecondsUntilStepDueAt(c.now, c.delay), c.left)
-        << "last " << c.last << ", now " << c.now << ", delay " << c.delay;
+    EXPECT_EQ(timeUntilStepDueAt(c.now, c.delay).count(), c.left.count())
+        << "last " << c.last << ", now " << c.now.count() << " ns, delay " << c.delay;
     EXPECT_EQ(lastStepTick, c.last); // asking changes nothing
   }
 }
 
-TEST(FrameThrottle, TimeLeftEndsAtTheFirstDueTick) {
-  // Whatever the time asked at, the step is due after the time left and not a
-  // tick earlier, as the throttle rule itself decides.
+TEST(FrameThrottle, TimeLeftEndsOnTheTickTheRuleMakesDue) {
+  // Whatever the time asked at, the throttle rule, given the clock's reading
+  // in whole milliseconds, finds the step due at the end of the time left and
+  // not a nanosecond earlier.
+  const auto tick = [](std::chrono::nanoseconds t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t).count();
+  };
   for (const std::int64_t delay : {0, 1, 55, 100}) {
-    for (std::int64_t now = 995; now <= 1000 + delay + 3; ++now) {
+    for (std::int64_t now = 995'000; now <= (1000 + delay + 3) * 1000; now += 125) {
       lastStepTick = 1000;
-      const std::int64_t left = millisecondsUntilStepDueAt(now, delay);
-      if (left > 0) {
-        EXPECT_FALSE(frameStepDueAt(now + left - 1, delay)) << "delay " << delay << ", now " << now;
+      const auto left = timeUntilStepDueAt(at(now), delay);
+      const auto end = at(now) + left;
+      if (left > std::chrono::nanoseconds::zero()) {
+        EXPECT_FALSE(frameStepDueAt(tick(end - std::chrono::nanoseconds(1)), delay))
+            << "delay " << delay << ", now " << now << " us";
       }
-      EXPECT_TRUE(frameStepDueAt(now + left, delay)) << "delay " << delay << ", now " << now;
+      EXPECT_TRUE(frameStepDueAt(tick(end), delay))
+          << "delay " << delay << ", now " << now << " us";
     }
   }
 }

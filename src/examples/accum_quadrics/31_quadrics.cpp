@@ -165,6 +165,8 @@ void advance(GLfloat& angle) {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
+  if (idleWhileHidden())
+    return;
   if (!animate) {
     idlePause();
     return;
@@ -250,6 +252,7 @@ int main114(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent25);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

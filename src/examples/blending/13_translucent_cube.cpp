@@ -73,6 +73,8 @@ void resetPositions() {
 // until the next step or input. Past the far ends the positions go back to the
 // start and the travel goes on.
 void animate() {
+  if (idleWhileHidden())
+    return;
   if (!idleStepDue(animDelay))
     return;
   if (solidZ <= nearEnd || translucentZ >= farEnd) {
@@ -160,6 +162,7 @@ int main62(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent15);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(display);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

@@ -39,6 +39,8 @@ void display() {
 // (every call when the delay is 0), sleeping in between until the next step or
 // input.
 void animate() {
+  if (idleWhileHidden())
+    return;
   if (!idleStepDue(stepDelay))
     return;
   rotAngle = turnedLineAngle(rotAngle, 1.0f);
@@ -132,6 +134,7 @@ int main63(int argc, char** argv) {
   glutReshapeFunc(ortho2DReshapeHalfExtent1);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(display);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

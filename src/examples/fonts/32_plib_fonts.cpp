@@ -15,6 +15,7 @@
 // h or ? print the help; ESC, q or Q end the example.
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/raster_font.h"
 #include "launcher/examples.h"
 
@@ -138,6 +139,13 @@ void fontViewDisplay() {
     glFlush();
 }
 
+// The continuous redraw, which stands still while the window is hidden.
+void fontViewIdle() {
+  if (idleWhileHidden())
+    return;
+  fontViewDisplay();
+}
+
 void keyboard(unsigned char key, int x, int y) {
   switch (key) {
   case 'h':
@@ -159,7 +167,7 @@ void keyboard(unsigned char key, int x, int y) {
     } else {
       glEnable(GL_TEXTURE_2D);
       glutDisplayFunc(fontViewDisplay);
-      glutIdleFunc(fontViewDisplay);
+      glutIdleFunc(fontViewIdle);
     }
     glutPostRedisplay();
     break;
@@ -183,7 +191,8 @@ int main82b(int argc, char** argv) {
   glutReshapeFunc(rasterFontReshape);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(fontViewDisplay);
-  glutIdleFunc(fontViewDisplay);
+  glutIdleFunc(fontViewIdle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

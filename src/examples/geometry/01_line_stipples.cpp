@@ -16,6 +16,7 @@
 //       h, ?  help                            ESC, q, Q  exit
 // Mouse, in the spinning pictures only: left press spins, right press stops.
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -216,6 +217,8 @@ void (*currentDisplay())() {
 // --- Callbacks ---
 
 void spinStep() {
+  if (idleWhileHidden())
+    return;
   spin += 2.0f;
   if (spin > 360.0f)
     spin -= 360.0f;
@@ -303,6 +306,7 @@ int main2(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutMouseFunc(mouse);
   glutKeyboardFunc(keyboard);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

@@ -18,6 +18,7 @@
 #include "common/angle_step.h"
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -72,6 +73,8 @@ void planetFrame() {
 
 // The frame, if one is due, then a sleep until the next one is.
 void planetIdle() {
+  if (idleWhileHidden())
+    return;
   planetFrame();
   sleepUntilDelayedFrameDue();
 }
@@ -141,6 +144,7 @@ int main36(int argc, char** argv) {
   glutIdleFunc(planetIdle);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
+  pauseIdleWhileHidden();
   glutMainLoop();
   return 0;
 }

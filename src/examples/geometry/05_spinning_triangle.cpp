@@ -11,6 +11,7 @@
 //       + / -  shorter / longer frame delay   h, ?  help     ESC, q, Q  exit
 #include "common/exit_key_handler.h"
 #include "common/frame_delay.h"
+#include "common/idle_wait.h"
 #include "launcher/examples.h"
 
 #include <GL/freeglut.h>
@@ -56,6 +57,8 @@ void triangleFrame() {
 
 // The frame, if one is due, then a sleep until the next one is.
 void triangleIdle() {
+  if (idleWhileHidden())
+    return;
   triangleFrame();
   sleepUntilDelayedFrameDue();
 }
@@ -115,6 +118,7 @@ int main_dbl_tris(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutSpecialFunc(specialKey);
+  pauseIdleWhileHidden();
 
   // The clear colour and shade model keep their defaults: black, smooth.
   glEnable(GL_DEPTH_TEST);

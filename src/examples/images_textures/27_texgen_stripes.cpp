@@ -71,6 +71,8 @@ void display() {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
+  if (idleWhileHidden())
+    return;
   if (!animating) {
     idlePause();
     return;
@@ -189,6 +191,7 @@ int main96(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

@@ -76,6 +76,8 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
 
 // Stays installed while the animation is off, sleeping until input then.
 void idle() {
+  if (idleWhileHidden())
+    return;
   if (animateLight)
     moveLight(idleStep, false);
   else
@@ -108,6 +110,7 @@ int main51(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent15);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

@@ -64,6 +64,8 @@ void mouse(int button, int state, int /*x*/, int /*y*/) {
 // Draws at once instead of posting a redisplay: the throttle already paces the
 // frames, one per due step. Between steps it sleeps until the next or input.
 void continuousStep() {
+  if (idleWhileHidden())
+    return;
   if (!idleStepDue(continuousDelay))
     return;
   spin = (spin + continuousTurn) % 360;
@@ -112,6 +114,7 @@ int main56(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutMouseFunc(mouse);
   glutKeyboardFunc(keyboard);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

@@ -15,6 +15,7 @@
 #include "common/calendar_frame_counter.h"
 #include "common/character_table.h"
 #include "common/exit_key_handler.h"
+#include "common/idle_wait.h"
 #include "common/state_words.h"
 #include "launcher/examples.h"
 
@@ -115,6 +116,13 @@ void display() {
   glutSwapBuffers();
 }
 
+// The continuous redraw, which stands still while the window is hidden.
+void idle() {
+  if (idleWhileHidden())
+    return;
+  display();
+}
+
 void reshape(int w, int h) {
   windowWidth = w;
   windowHeight = h;
@@ -164,7 +172,8 @@ int glut_main33(int argc, char** argv) {
   glutDisplayFunc(display);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
-  glutIdleFunc(display);
+  glutIdleFunc(idle);
+  pauseIdleWhileHidden();
   printHelp();
   glutMainLoop();
   return 0;

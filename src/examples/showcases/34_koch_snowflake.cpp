@@ -161,6 +161,8 @@ void special(int key, int /*x*/, int /*y*/) {
 // Between steps, and at a step with no spin to show, the process sleeps until
 // the next step or input.
 void idle() {
+  if (idleWhileHidden())
+    return;
   // A delay of 0 skips the throttle altogether: every idle call is a step.
   if (!idleStepDue(spinDelay))
     return;
@@ -186,6 +188,7 @@ int main_Koch(int argc, char** argv) {
   glutMouseFunc(mouse);
   glutSpecialFunc(special);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
 
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glMatrixMode(GL_PROJECTION);

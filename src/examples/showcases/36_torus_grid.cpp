@@ -256,6 +256,8 @@ void motion(int x, int y) {
 // Keeps a released spin going; with nothing spinning (or the torus held by a
 // drag, whose motion draws) it sleeps a moment, or until input.
 void idle() {
+  if (idleWhileHidden())
+    return;
   if (!moving && (spinDx != 0 || spinDy != 0))
     glutPostRedisplay();
   else
@@ -369,6 +371,7 @@ int glut_main16(int argc, char** argv) {
   glutMouseFunc(mouse);
   glutMotionFunc(motion);
   glutIdleFunc(idle);
+  pauseIdleWhileHidden();
 
   std::printf("Warning: not compiled with GL_EXT_polygon_offset support.\n");
 
