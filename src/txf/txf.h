@@ -21,7 +21,11 @@
 // Use: readTxfFile (or readTxfMemory), then setUpTxfTexture once with a
 // current GL context, then any number of measuring and drawing calls with
 // GL_TEXTURE_2D enabled and the font's texture bound; releaseTxfFont when
-// done.
+// done. These are the calls the examples use. A program of its own is better
+// served by txf_text.h, the same library's layer for programs: there a
+// texture is set up ready to draw with (the examples set its filters
+// themselves), deleted with its font, and distance-field text is drawn in
+// colour, outlined and shadowed.
 //
 // Reading and measuring need no GL context: a program that only lays text out
 // can use the library without a window.
@@ -166,7 +170,11 @@ extern bool txfLuminanceAlpha;
 // copied: the font keeps the array as its image store, so it also holds the
 // file's header, glyph records and any bytes after the image. A bitmap image,
 // or any image while txfLuminanceAlpha is on, is expanded out of the array,
-// which is then freed.
+// which is then freed. The code table comes zeroed from calloc: a wide font's
+// table (codes from 32 to 0xFFFD take 512 KB) is then mostly memory fresh from
+// the kernel, zero already, which nothing clears again and of which only the
+// pages that hold glyphs are ever touched (memory the heap hands back to a
+// later load is cleared by calloc as before).
 TxfFont* readTxfFile(const char* path);
 
 // Reads a TXF font from the `size` bytes at `bytes`, laid out as a file is,

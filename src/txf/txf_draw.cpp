@@ -71,14 +71,35 @@ void drawQuad(const TxfGlyphQuad& quad, const GLubyte* const* colours) {
 
 } // namespace
 
-GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
-  if (font->textureName == 0) {
+void txf_detail::nameAndBindTexture(TxfFont& font, GLuint requested) {
+  if (font.textureName == 0) {
     if (requested != 0)
-      font->textureName = requested;
+      font.textureName = requested;
     else
-      glGenTextures(1, &font->textureName);
+      glGenTextures(1, &font.textureName);
   }
-  glBindTexture(GL_TEXTURE_2D, font->textureName);
+  glBindTexture(GL_TEXTURE_2D, font.textureName);
+}
+
+void txf_detail::uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat,
+                             bool withMipmaps) {
+  const GLenum format = font.imageTexelBytes == 2 ? GL_LUMINANCE_ALPHA : byteFormat;
+  // Rows of the image are packed; with the default alignment of 4, GL would
+  // skip to the next multiple of 4 after each row and read past the end.
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (withMipmaps)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, font.imageWidth, font.imageHeight, format,
+                      GL_UNSIGNED_BYTE, font.image);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, font.imageWidth, font.imageHeight, 0, format,
+                 GL_UNSIGNED_BYTE, font.image);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
+  txf_detail::nameAndBindTexture(*font, requested);
   if (!txfLuminanceAlpha && rendererWantsLuminanceAlpha())
     txfLuminanceAlpha = true;
   // A font read before the switch went on still holds one byte a texel.
@@ -86,22 +107,8 @@ GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
     widenImage(*font);
   if (!font->image)
     return font->textureName; // nothing to upload: the texture stays without an image
-
-  const bool pairs = font->imageTexelBytes == 2;
-  const GLint internalFormat = pairs ? GL_LUMINANCE_ALPHA : GL_INTENSITY4;
-  const GLenum format = pairs ? GL_LUMINANCE_ALPHA : GL_LUMINANCE;
-  // Rows of the image are packed; with the default alignment of 4, GL would
-  // skip to the next multiple of 4 after each row and read past the end.
-  GLint alignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (withMipmaps)
-    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, font->imageWidth, font->imageHeight, format,
-                      GL_UNSIGNED_BYTE, font->image);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, font->imageWidth, font->imageHeight, 0, format,
-                 GL_UNSIGNED_BYTE, font->image);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  txf_detail::uploadImage(*font, font->imageTexelBytes == 2 ? GL_LUMINANCE_ALPHA : GL_INTENSITY4,
+                          GL_LUMINANCE, withMipmaps);
   return font->textureName;
 }
 

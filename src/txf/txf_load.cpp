@@ -157,24 +157,25 @@ const char* buildQuads(TxfFont& font) {
   if (!store.quads)
     return outOfMemory;
   font.quads = store.quads.get();
+  const txf_detail::TexelScale s(font.imageWidth, true), t(font.imageHeight, true);
   int lowest = font.glyphs[0].code;
   int highest = lowest;
-  for (int i = 1; i < font.glyphCount; ++i) {
-    lowest = font.glyphs[i].code < lowest ? font.glyphs[i].code : lowest;
-    highest = font.glyphs[i].code > highest ? font.glyphs[i].code : highest;
+  for (int i = 0; i < font.glyphCount; ++i) {
+    const TxfGlyph& glyph = font.glyphs[i];
+    fillQuad(font.quads[i], glyph, s, t);
+    lowest = glyph.code < lowest ? glyph.code : lowest;
+    highest = glyph.code > highest ? glyph.code : highest;
   }
   font.lowestCode = lowest;
   font.codeSpan = highest - lowest + 1;
-  store.quadByCode = allocate<TxfGlyphQuad*>(static_cast<std::size_t>(font.codeSpan), true);
+  store.quadByCode =
+      txf_detail::allocateZeroed<TxfGlyphQuad*>(static_cast<std::size_t>(font.codeSpan));
   if (!store.quadByCode)
     return outOfMemory;
   font.quadByCode = store.quadByCode.get();
-  const txf_detail::TexelScale s(font.imageWidth, true), t(font.imageHeight, true);
   // In file order, so that of two records with one code the later one stays.
-  for (int i = 0; i < font.glyphCount; ++i) {
-    fillQuad(font.quads[i], font.glyphs[i], s, t);
+  for (int i = 0; i < font.glyphCount; ++i)
     font.quadByCode[font.glyphs[i].code - lowest] = &font.quads[i];
-  }
   return nullptr;
 }
 

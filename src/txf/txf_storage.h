@@ -5,28 +5,62 @@
 #include "txf.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
+
+namespace txf_detail {
+
+struct CallocDeleter {
+  void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+using ZeroedArray = std::unique_ptr<T[], CallocDeleter>;
+
+// An array of `count` elements, not initialised; null when the memory cannot
+// be had (the library reports that instead of throwing).
+template <typename T>
+std::unique_ptr<T[]> allocate(std::size_t count) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+// An array of `count` zero bytes' worth of a trivial type (a null pointer is
+// all zero bits on every platform the library builds for), from calloc: a
+// block as large as a wide font's code table comes straight from the kernel,
+// whose pages are zero already, so nothing clears it and only the pages
+// written afterwards are ever touched. Null when the memory cannot be had.
+template <typename T>
+ZeroedArray<T> allocateZeroed(std::size_t count) {
+  static_assert(std::is_trivial_v<T>, "calloc makes objects only of trivial types");
+  return ZeroedArray<T>(static_cast<T*>(std::calloc(count, sizeof(T))));
+}
+
+} // namespace txf_detail
 
 struct TxfFontStorage {
   std::unique_ptr<GLubyte[]> image;
   std::unique_ptr<TxfGlyph[]> glyphs;
   std::unique_ptr<TxfGlyphQuad[]> quads;
-  std::unique_ptr<TxfGlyphQuad*[]> quadByCode;
+  txf_detail::ZeroedArray<TxfGlyphQuad*> quadByCode;
 };
 
 namespace txf_detail {
 
-// An array of `count` elements, zero-filled when `zeroed`; null when the memory
-// cannot be had (the library reports that instead of throwing).
-template <typename T>
-std::unique_ptr<T[]> allocate(std::size_t count, bool zeroed = false) {
-  return std::unique_ptr<T[]>(zeroed ? new (std::nothrow) T[count]() : new (std::nothrow) T[count]);
-}
-
 // `texels` bytes widened to (luminance, alpha) pairs of the same value; null
 // when the memory cannot be had.
 std::unique_ptr<GLubyte[]> widenToPairs(const GLubyte* bytes, std::size_t texels);
+
+// Gives the font a texture name as setUpTxfTexture does (`requested`, else a
+// generated one, unless the font has one) and binds it to GL_TEXTURE_2D.
+void nameAndBindTexture(TxfFont& font, GLuint requested);
+
+// Uploads the font's image (which it must have) to the bound GL_TEXTURE_2D
+// with `internalFormat`, as level 0 or as a whole mipmap chain. The data are
+// bytes of `byteFormat` (GL_LUMINANCE or GL_ALPHA: which component the texel
+// value becomes), or GL_LUMINANCE_ALPHA pairs when the font holds two bytes a
+// texel; GL turns them into the internal format.
+void uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat, bool withMipmaps);
 
 // The glyph for `code`, falling back to the other case of a letter inside the
 // font's code range as findTxfQuad does; null where that finds none.

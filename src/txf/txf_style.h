@@ -19,9 +19,10 @@ struct TxfTextStyle {
   TxfColour colour;       // the glyphs themselves
   float outlineWidth = 0; // texels beyond the outline; 0 draws none
   TxfColour outlineColour{0, 0, 0, 1};
-  // The shadow: the glyph shape again, moved by the offset (x right, y up) and
-  // widened by the softness, under everything else. A zero offset with some
-  // softness is a glow. Alpha 0 draws none.
+  // The shadow: the text's shape with its outline again, moved by the offset
+  // (x right, y up) and fading out over the softness beyond that shape, under
+  // everything else. A zero offset with some softness is a glow. Alpha 0
+  // draws none.
   float shadowOffset[2] = {0, 0};
   float shadowSoftness = 0; // texels over which the shadow fades out
   TxfColour shadowColour{0, 0, 0, 0};

@@ -1,5 +1,8 @@
 // The font texture and text drawing in a real GL context on the tests' Xvfb.
+#include "txf/txf_text.h"
 #include "txf_fixture.h"
+
+#include <cmath>
 
 using namespace txf_fixture;
 
@@ -201,4 +204,162 @@ TEST(TxfTexture, FontWithoutAnImageUploadsNothing) {
     EXPECT_EQ(levelParameter(GL_TEXTURE_WIDTH), 0);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A 16 x 4 image whose texels count up from 0 in steps of 4.
+FontFile rampFile() {
+  FontFile file = fontWith({{'A', 16, 4, 0, 0, 17, 0, 0}}, 16, 4);
+  for (int i = 0; i < 64; ++i)
+    file.image.push_back(static_cast<std::uint8_t>(4 * i));
+  return file;
+}
+
+TEST(TxfReadyTexture, UploadsAlphaWithFiltersAndEdgeClamp) {
+  useGlWindow(windowSize, windowSize);
+  const LuminanceAlphaGuard guard;
+  std::vector<int> ramp;
+  for (int i = 0; i < 64; ++i)
+    ramp.push_back(4 * i);
+  const struct {
+    const char* name;
+    bool pairs; // the font read while txfLuminanceAlpha was on
+    bool mipmaps;
+    GLint minFilter, level1Width;
+  } cases[] = {
+      {"bytes", false, false, GL_LINEAR, 0},
+      {"bytes with mipmaps", false, true, GL_LINEAR_MIPMAP_LINEAR, 8},
+      {"pairs", true, false, GL_LINEAR, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    txfLuminanceAlpha = c.pairs;
+    FontPtr font = load(rampFile());
+    ASSERT_TRUE(font) << txfLoadFailure;
+    ASSERT_EQ(font->imageTexelBytes, c.pairs ? 2 : 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    const GLuint name = setUpTxfReadyTexture(font.get(), c.mipmaps);
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(name, font->textureName);
+    GLint value = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(static_cast<GLuint>(value), name);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &value);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_INTERNAL_FORMAT), GL_ALPHA8);
+    EXPECT_EQ(textureTexels(GL_ALPHA, 64), ramp);
+    const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                                   {GL_TEXTURE_MIN_FILTER, c.minFilter},
+                                                   {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+                                                   {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE}};
+    for (const auto& [parameter, expected] : parameters) {
+      glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+      EXPECT_EQ(value, expected) << std::hex << parameter;
+    }
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &value);
+    EXPECT_EQ(value, c.level1Width);
+    EXPECT_FALSE(c.pairs != txfLuminanceAlpha) << "the set-up switched txfLuminanceAlpha";
+
+    releaseTxfFontAndTexture(font.release());
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  releaseTxfFontAndTexture(nullptr);
+}
+
+TEST(TxfReadyTexture, NothingToDrawWithGivesNoTexture) {
+  useGlWindow(windowSize, windowSize);
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  FontFile imageless = fontWith({{'A', 2, 2, 0, 0, 3, 0, 0}});
+  imageless.format = 2;
+  // One row wider than any texture the renderer takes.
+  const FontFile tooWide = fontWith({{'A', 2, 1, 0, 0, 3, 0, 0}}, largest + 1, 1);
+  const struct {
+    const char* name;
+    const FontFile& file;
+    GLenum error;
+  } cases[] = {{"no image", imageless, GL_NO_ERROR}, {"too wide", tooWide, GL_INVALID_VALUE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.file.width > txfMaxImageSide)
+      continue; // the renderer takes every image the loader reads
+    const FontPtr font = load(c.file);
+    ASSERT_TRUE(font) << txfLoadFailure;
+    EXPECT_EQ(setUpTxfReadyTexture(font.get(), false), 0u);
+    EXPECT_EQ(font->textureName, 0u);
+    EXPECT_EQ(glGetError(), c.error);
+  }
+}
+
+// Coverage drawn through the ready texture with blending is an exact mix of
+// the text's colour and the background: every pixel is colour x c +
+// background x (1 - c) with one c for all three channels. The intensity
+// texture of setUpTxfTexture weighs the colour by the coverage twice and
+// fails this at every partly covered pixel.
+TEST(TxfReadyTexture, CoverageMixesTheWholeColourWithTheBackground) {
+  using namespace harness::colours;
+  const struct {
+    const char* name;
+    bool ready;
+    harness::Rgb colour, background;
+    bool mixes;
+  } cases[] = {
+      {"white on white", true, white, white, true},
+      {"red on white", true, red, white, true},
+      {"red on black", true, red, black, true},
+      {"intensity, red on white", false, red, white, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FontPtr font = load(rampFile());
+    ASSERT_TRUE(font) << txfLoadFailure;
+    useGlWindow(windowSize, windowSize);
+    usePixelView(windowSize, windowSize, c.background);
+    if (c.ready) {
+      ASSERT_NE(setUpTxfReadyTexture(font.get(), false), 0u);
+    } else {
+      setUpTxfTexture(font.get(), 0, false);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor3ub(static_cast<GLubyte>(c.colour.r), static_cast<GLubyte>(c.colour.g),
+               static_cast<GLubyte>(c.colour.b));
+    glTranslatef(8, 8, 0);
+    glScalef(6, 6, 1);
+    drawTxfGlyph(font.get(), 'A');
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    int partlyCovered = 0, unmixed = 0;
+    for (int y = 8; y < 8 + 6 * 4; ++y)
+      for (int x = 8; x < 8 + 6 * 16; ++x) {
+        const harness::Rgb p = pixel(x, y);
+        const int want[] = {c.colour.r, c.colour.g, c.colour.b};
+        const int under[] = {c.background.r, c.background.g, c.background.b};
+        const int got[] = {p.r, p.g, p.b};
+        // The coverage the first channel that tells colour from background shows.
+        double coverage = 0.5;
+        for (int channel = 2; channel >= 0; --channel)
+          if (want[channel] != under[channel])
+            coverage = double(got[channel] - under[channel]) / (want[channel] - under[channel]);
+        partlyCovered += coverage > 0.1 && coverage < 0.9;
+        bool mixed = true;
+        for (int channel = 0; channel < 3; ++channel)
+          mixed = mixed &&
+                  std::abs(got[channel] -
+                           (under[channel] + coverage * (want[channel] - under[channel]))) <= 2;
+        unmixed += !mixed;
+      }
+    if (c.colour != c.background) {
+      EXPECT_GT(partlyCovered, 100);
+    }
+    if (c.mixes) {
+      EXPECT_EQ(unmixed, 0);
+    } else {
+      EXPECT_GT(unmixed, 100);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
 }

@@ -1,0 +1,187 @@
+// A font's texture ready to draw with, and distance-field text drawn in
+// colour with an outline and a shadow through alpha-test passes.
+#include "txf_text.h"
+#include "txf_layout.h"
+#include "txf_storage.h"
+
+#include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// GL_CLAMP_TO_EDGE came with GL 1.2; a 1.0 or 1.1 renderer refuses it.
+GLint edgeClamp() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && major == 1 && minor < 2)
+    return GL_CLAMP;
+  return GL_CLAMP_TO_EDGE;
+}
+
+// ---------------------------------------------------------------------------
+// Passes
+
+// How a pass's colour meets what is in the frame buffer.
+enum class Mix {
+  replace,  // opaque: blending off
+  multiply, // the frame buffer times the colour
+  add,      // the frame buffer plus the colour
+};
+
+struct Pass {
+  float cut;       // alpha-test reference
+  float colour[3]; // drawn with alpha 1: the alpha the test sees is the texel's
+  Mix mix;
+  bool shadow; // moved by the shadow offset
+};
+
+// The alpha-test reference that lets through every texel within `width`
+// texels outside the outline (0: the glyph itself, cut at 0.5 as the
+// examples cut it, half-way between the values 127 and 128); never below the
+// value 1, where the field ends.
+float cutAt(float width, float spread) {
+  const float value = 127.5f - 128.0f * width / spread;
+  return std::max(value, 0.5f) / 255.0f;
+}
+
+// A layer in `colour` at `alpha` (0 to 1), as one opaque pass or two.
+void addLayer(std::vector<Pass>& passes, float cut, const TxfColour& colour, float alpha,
+              bool shadow) {
+  if (alpha <= 0)
+    return;
+  if (alpha >= 1) {
+    passes.push_back({cut, {colour.red, colour.green, colour.blue}, Mix::replace, shadow});
+    return;
+  }
+  const float keep = 1 - alpha;
+  passes.push_back({cut, {keep, keep, keep}, Mix::multiply, shadow});
+  passes.push_back(
+      {cut, {colour.red * alpha, colour.green * alpha, colour.blue * alpha}, Mix::add, shadow});
+}
+
+constexpr int maxShadowBands = 8;
+
+// The shadow's passes, outermost first. A soft shadow is a ramp of bands, two
+// a texel of softness (up to maxShadowBands), whose alpha falls linearly from
+// the shape's edge out; the inside of the shape has the colour's own alpha.
+// Bands nest (a pass lets through everything nearer the glyph too), so each
+// pass mixes in just what takes the pixels below it from the alpha the outer
+// passes left to the alpha of its own band.
+void addShadow(std::vector<Pass>& passes, const TxfTextStyle& style, float base, float reach,
+               float spread) {
+  const TxfColour& colour = style.shadowColour;
+  const float alpha = std::min(colour.alpha, 1.0f);
+  if (alpha <= 0)
+    return;
+  const float softness = std::clamp(style.shadowSoftness, 0.0f, reach - base);
+  const int bands =
+      softness > 0 ? std::min(static_cast<int>(std::ceil(2 * softness)), maxShadowBands) : 0;
+  float reached = 0; // alpha of the pixels the passes so far have covered
+  for (int band = bands - 1; band >= -1; --band) {
+    // Band b lies between b / bands and (b + 1) / bands of the softness out;
+    // band -1 is the shape itself.
+    const float outer = band < 0 ? 0 : softness * static_cast<float>(band + 1) / bands;
+    const float target = band < 0 ? alpha : alpha * (1 - (static_cast<float>(band) + 0.5f) / bands);
+    const float mixed = 1 - (1 - target) / (1 - reached);
+    addLayer(passes, cutAt(base + outer, spread), colour, mixed, true);
+    reached = target;
+  }
+}
+
+std::vector<Pass> passesOf(const TxfTextStyle& style) {
+  const float spread = std::max(style.spread, 1.0f);
+  // The field falls to nothing at the spread, where the glyph rectangle ends:
+  // a cut that far out would show the rectangle's rim.
+  const float reach = std::max(spread - 2, 0.0f);
+  const bool outlined = style.outlineWidth > 0 && style.outlineColour.alpha > 0;
+  const float outline = outlined ? std::min(style.outlineWidth, reach) : 0;
+  std::vector<Pass> passes;
+  addShadow(passes, style, outline, reach, spread);
+  if (outlined)
+    addLayer(passes, cutAt(outline, spread), style.outlineColour, style.outlineColour.alpha, false);
+  addLayer(passes, cutAt(0, spread), style.colour, style.colour.alpha, false);
+  return passes;
+}
+
+// Draws the text once a pass with `drawText`, which draws it at the current
+// matrix, then leaves the matrix translated by `advance` (0 for a layout,
+// which stays where the matrix puts it).
+template <typename DrawText>
+void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, DrawText drawText) {
+  const std::vector<Pass> passes = passesOf(style);
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT |
+               GL_DEPTH_BUFFER_BIT);
+  glBindTexture(GL_TEXTURE_2D, font.textureName);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_ALPHA_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const Pass& pass : passes) {
+    glAlphaFunc(GL_GEQUAL, pass.cut);
+    if (pass.mix == Mix::replace) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      if (pass.mix == Mix::multiply)
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+      else
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
+    glColor4f(pass.colour[0], pass.colour[1], pass.colour[2], 1);
+    glPushMatrix();
+    if (pass.shadow)
+      glTranslatef(style.shadowOffset[0], style.shadowOffset[1], 0);
+    drawText();
+    glPopMatrix();
+  }
+  glPopAttrib();
+  if (advance != 0)
+    glTranslatef(advance, 0, 0);
+}
+
+} // namespace
+
+GLuint setUpTxfReadyTexture(TxfFont* font, bool withMipmaps) {
+  if (!font->image)
+    return 0;
+  const bool named = font->textureName != 0;
+  txf_detail::nameAndBindTexture(*font, 0);
+  txf_detail::uploadImage(*font, GL_ALPHA8, GL_ALPHA, withMipmaps);
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  if (width == 0) {
+    if (!named) {
+      glDeleteTextures(1, &font->textureName);
+      font->textureName = 0;
+    }
+    return 0;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  withMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  const GLint clamp = edgeClamp();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clamp);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clamp);
+  return font->textureName;
+}
+
+void releaseTxfFontAndTexture(TxfFont* font) {
+  if (font && font->textureName != 0)
+    glDeleteTextures(1, &font->textureName);
+  releaseTxfFont(font);
+}
+
+void drawTxfStyledText(const TxfFont* font, const char* text, int length,
+                       const TxfTextStyle& style) {
+  int width = 0, ascent = 0, descent = 0;
+  measureTxfUtf8Text(font, text, length, &width, &ascent, &descent);
+  drawStyled(*font, style, static_cast<float>(width), [&] { drawTxfUtf8Text(font, text, length); });
+}
+
+void drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style) {
+  if (layout.font())
+    drawStyled(*layout.font(), style, 0, [&] { drawTxfLayout(layout); });
+}
