@@ -101,6 +101,18 @@ struct ExpectedPicture {
 FontPtr makeFont(const std::string& options, const std::string& name) {
   return make(options + " " + glyph_fidelity::fontPath, name);
 }
+
+// `text` laid out on one line with a 20 px coverage font mktxf made.
+struct CoverageText {
+  FontPtr txf;
+  TxfLayout layout;
+};
+
+CoverageText coverageText(const std::string& text) {
+  CoverageText made{makeFont("--size 20", "coverage.txf"), {}};
+  made.layout = layOutTxfText(made.txf.get(), text.data(), int(text.size()));
+  return made;
+}
 #endif
 
 } // namespace
@@ -175,10 +187,8 @@ TEST_F(TxfCore, TextLiesWhereTheLayoutSaysTexelForTexel) {
 // shadow's colour, under the glyphs: in white text over a red shadow, green
 // shows the glyphs alone and red the glyphs over the moved glyphs.
 TEST_F(TxfCore, CoverageShadowLiesUnderTheGlyphsMovedByItsOffset) {
-  const FontPtr txf = makeFont("--size 20", "coverage.txf");
+  const auto [txf, layout] = coverageText("Shadowed, 3 right and 2 down");
   ASSERT_TRUE(txf);
-  const std::string text = "Shadowed, 3 right and 2 down";
-  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
   core_context::useWindow(Profile::core);
   TxfCoreRenderer renderer;
   const TxfCoreFont font(*txf, TxfFontKind::coverage);
@@ -213,10 +223,8 @@ TEST_F(TxfCore, CoverageShadowLiesUnderTheGlyphsMovedByItsOffset) {
 // The matrix and the position: the ink lands where the layout's ink box,
 // scaled and moved, says, for a text drawn at a fractional scale.
 TEST_F(TxfCore, MatrixAndPositionPlaceTheInk) {
-  const FontPtr txf = makeFont("--size 20", "coverage.txf");
+  const auto [txf, layout] = coverageText("Placed\nunder a matrix");
   ASSERT_TRUE(txf);
-  const std::string text = "Placed\nunder a matrix";
-  const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
   core_context::useWindow(Profile::core);
   TxfCoreRenderer renderer;
   const TxfCoreFont font(*txf, TxfFontKind::coverage);
