@@ -122,16 +122,19 @@ CoverageText coverageText(const std::string& text) {
 // A wrapped, tabbed paragraph at whole-pixel origins: each way of drawing it,
 // in a core and in a compatibility context, puts every texel of every glyph on
 // the pixel its layout gives, and blends it as straight alpha over the
-// background.
+// background. The paragraph is long enough for its draw to go in pieces.
 TEST_F(TxfCore, TextLiesWhereTheLayoutSaysTexelForTexel) {
   const FontPtr txf = makeFont("--size 20", "coverage.txf");
   ASSERT_TRUE(txf);
-  const std::string text = "Quick\tbrown foxes jump over lazy dogs;\nwrapped, aligned, placed.";
+  const std::string text = "Quick\tbrown foxes jump over lazy dogs;\nwrapped, aligned, placed. "
+                           "Long texts are drawn by one call in pieces of a hundred and "
+                           "twenty-eight glyphs, each from a base vertex of its own.";
   TxfLayoutOptions options;
   options.maxWidth = 300;
   options.align = TxfAlign::centre;
   const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()), options);
   ASSERT_GE(layout.lines().size(), 3u);
+  ASSERT_GT(txfLayoutQuadCount(layout), 128u); // two pieces, the second short
   const std::string line = "One line, drawn from its bytes";
   const TxfLayout oneLine = layOutTxfText(txf.get(), line.data(), int(line.size()));
 

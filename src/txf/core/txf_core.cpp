@@ -85,6 +85,8 @@ void main() {
 
 constexpr std::size_t vertexBytes = sizeof(TxfVertex);
 constexpr std::size_t quadBytes = 4 * vertexBytes;
+// Quads in each piece of a long text's draw (see submit).
+constexpr std::size_t pieceQuads = 128;
 
 // A context is current and offers desktop GL 3.3 or later; else why not.
 const char* contextFailure() {
@@ -307,6 +309,10 @@ struct TxfCoreRenderer::State {
   std::size_t indexQuads = 0; // quads the index buffer covers
   TxfCoreText stream;         // where texts drawn straight from a layout go
   std::size_t streamUsed = 0; // its quads written since its storage was last replaced
+  // The pieces of a long text's one draw call, kept to be reused.
+  std::vector<GLsizei> pieceCounts;
+  std::vector<const void*> pieceIndices;
+  std::vector<GLint> pieceBases;
 
   Program& program(TxfFontKind kind, bool layered) {
     return programs[kind == TxfFontKind::distanceField][layered];
@@ -550,7 +556,25 @@ void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, 
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   const GLsizei indexCount = GLsizei(6 * text.quads_);
-  if (layers.count == 1)
+  if (layers.count == 1 && text.quads_ > pieceQuads) {
+    // Still one call, in pieces that each index the first pieceQuads quads
+    // from a base vertex of their own: Mesa's llvmpipe draws an indexed draw
+    // of many hundred quads at half the speed of the same quads in pieces of
+    // a hundred or so (bench/txf_draw_bench, "core: prepared page"). Layered
+    // text stays one instanced draw, since each layer must cover the whole
+    // text before the next.
+    pieceCounts.clear();
+    pieceIndices.clear();
+    pieceBases.clear();
+    for (std::size_t q = 0; q < text.quads_; q += pieceQuads) {
+      pieceCounts.push_back(GLsizei(6 * std::min(pieceQuads, text.quads_ - q)));
+      pieceIndices.push_back(nullptr);
+      pieceBases.push_back(firstVertex + GLint(4 * q));
+    }
+    glMultiDrawElementsBaseVertex(GL_TRIANGLES, pieceCounts.data(), GL_UNSIGNED_INT,
+                                  pieceIndices.data(), GLsizei(pieceCounts.size()),
+                                  pieceBases.data());
+  } else if (layers.count == 1)
     glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, GLuint(4 * text.quads_ - 1), indexCount,
                                   GL_UNSIGNED_INT, nullptr, firstVertex);
   else
