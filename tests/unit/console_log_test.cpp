@@ -2,6 +2,7 @@
 // log file. Every case uses a log of its own whose console is a recording
 // stream, so the order of file and console writes can be checked.
 #include "common/console_log.h"
+#include "test_directory.h"
 #include "xharness/harness.h"
 
 #include <filesystem>
@@ -42,11 +43,11 @@ std::FILE* recordingStream(Recorder& recorder) {
 class ConsoleLogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    directory = fs::temp_directory_path() /
-                ("gltour-log-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
+    // Under the build tree, so that two builds' suites running at once never
+    // share it.
+    directory = harness::makeTestDirectory(
+        "console-log/" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     console = recordingStream(recorder);
     log = std::make_unique<ConsoleLog>(console);
     useFile(directory / "tempogl.txt");

@@ -47,7 +47,7 @@ TEST(HarnessGif, FramesOfFewColoursReadBackExactlyWithRepeatsJoined) {
   const Image moved = withBlock(9, 7, blue, red, 3, 2, 4, 3);
   const Image recoloured = withBlock(9, 7, green, white, 4, 3, 3, 2);
   const std::vector<AnimationFrame> frames{{first, 4}, {moved, 5}, {moved, 6}, {recoloured, 7}};
-  const std::string path = harness::makeTestDirectory("xharness/gif") + "/few.gif";
+  const std::string path = harness::makeTestDirectory("xharness/gif-few") + "/few.gif";
   ASSERT_TRUE(saveGif(frames, path));
 
   const auto loaded = loadGif(path);
@@ -76,7 +76,7 @@ TEST(HarnessGif, ManyColoursShareOneCloseTableAndPureOnesStayPure) {
   };
   const int shift = 5;
   const std::vector<AnimationFrame> frames{{picture(0), 10}, {picture(shift), 10}};
-  const std::string path = harness::makeTestDirectory("xharness/gif") + "/many.gif";
+  const std::string path = harness::makeTestDirectory("xharness/gif-many") + "/many.gif";
   ASSERT_TRUE(saveGif(frames, path));
 
   const auto loaded = loadGif(path);
