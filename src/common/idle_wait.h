@@ -23,10 +23,9 @@
 #include <cstdint>
 
 // The longest sleep when no step is due at a known time (a paused animation).
-// Input ends it at once anyway; the bound is for work GLUT
-// keeps to itself and does not announce on the X connection, such as a
-// redisplay posted from a display or reshape callback, which therefore waits at
-// most this long.
+// Input ends it at once anyway; the bound is for work GLUT keeps to itself and
+// does not announce on the X connection, such as a redisplay posted from a
+// display or reshape callback, which therefore waits at most this long.
 constexpr std::int64_t idlePauseMilliseconds = 10;
 
 // The longest sleep of an idle callback whose window is hidden. What the

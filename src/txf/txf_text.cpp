@@ -3,6 +3,7 @@
 #include "txf_text.h"
 #include "txf_layout.h"
 #include "txf_storage.h"
+#include "txf_style_reach.h"
 
 #include <GL/glu.h>
 #include <algorithm>
@@ -70,13 +71,12 @@ constexpr int maxShadowBands = 8;
 // Bands nest (a pass lets through everything nearer the glyph too), so each
 // pass mixes in just what takes the pixels below it from the alpha the outer
 // passes left to the alpha of its own band.
-void addShadow(std::vector<Pass>& passes, const TxfTextStyle& style, float base, float reach,
+void addShadow(std::vector<Pass>& passes, const TxfTextStyle& style, float base, float softness,
                float spread) {
   const TxfColour& colour = style.shadowColour;
   const float alpha = std::min(colour.alpha, 1.0f);
   if (alpha <= 0)
     return;
-  const float softness = std::clamp(style.shadowSoftness, 0.0f, reach - base);
   const int bands =
       softness > 0 ? std::min(static_cast<int>(std::ceil(2 * softness)), maxShadowBands) : 0;
   float reached = 0; // alpha of the pixels the passes so far have covered
@@ -93,15 +93,12 @@ void addShadow(std::vector<Pass>& passes, const TxfTextStyle& style, float base,
 
 std::vector<Pass> passesOf(const TxfTextStyle& style) {
   const float spread = std::max(style.spread, 1.0f);
-  // The field falls to nothing at the spread, where the glyph rectangle ends:
-  // a cut that far out would show the rectangle's rim.
-  const float reach = std::max(spread - 2, 0.0f);
-  const bool outlined = style.outlineWidth > 0 && style.outlineColour.alpha > 0;
-  const float outline = outlined ? std::min(style.outlineWidth, reach) : 0;
+  const txf_detail::StyleReach reach = txf_detail::reachOf(style);
   std::vector<Pass> passes;
-  addShadow(passes, style, outline, reach, spread);
-  if (outlined)
-    addLayer(passes, cutAt(outline, spread), style.outlineColour, style.outlineColour.alpha, false);
+  addShadow(passes, style, reach.outline, reach.softness, spread);
+  if (reach.outlined)
+    addLayer(passes, cutAt(reach.outline, spread), style.outlineColour, style.outlineColour.alpha,
+             false);
   addLayer(passes, cutAt(0, spread), style.colour, style.colour.alpha, false);
   return passes;
 }
@@ -176,8 +173,8 @@ void releaseTxfFontAndTexture(TxfFont* font) {
 
 void drawTxfStyledText(const TxfFont* font, const char* text, int length,
                        const TxfTextStyle& style) {
-  int width = 0, ascent = 0, descent = 0;
-  measureTxfUtf8Text(font, text, length, &width, &ascent, &descent);
+  int width = 0;
+  measureTxfUtf8Text(font, text, length, &width, nullptr, nullptr);
   drawStyled(*font, style, static_cast<float>(width), [&] { drawTxfUtf8Text(font, text, length); });
 }
 

@@ -90,11 +90,7 @@ private:
 // The back buffer cleared to `background` (alpha 0), drawn to and read from,
 // with a viewport of the whole window.
 inline void clear(harness::Rgb background) {
-  glViewport(0, 0, windowSize, windowSize);
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  txf_fixture::clearBackBuffer(windowSize, windowSize, background);
 }
 
 // Column-major matrices, as GL takes them.

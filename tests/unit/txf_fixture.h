@@ -155,19 +155,26 @@ inline int useGlWindow(int width = 128, int height = 128) {
   return window;
 }
 
+// The back buffer, drawn to and read from with a viewport of `width` x
+// `height`, cleared to `background` (alpha 0). No fixed-function call, so that
+// a core-profile context can use it too.
+inline void clearBackBuffer(int width, int height, harness::Rgb background) {
+  glViewport(0, 0, width, height);
+  glDrawBuffer(GL_BACK);
+  glReadBuffer(GL_BACK);
+  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // The window's back buffer cleared to `background`, with a 2D view of it in
 // pixels (origin at the lower left) and an identity modelview matrix.
 inline void usePixelView(int width, int height, harness::Rgb background = harness::colours::black) {
-  glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, 0, height, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  clearBackBuffer(width, height, background);
 }
 
 // The GL window (made `size` pixels square by useGlWindow if new) seen in

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "txf/txf_core.h"
+#include "txf/txf_style_reach.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,16 +278,12 @@ Layers layersOf(const TxfTextStyle& style, TxfFontKind kind) {
     layers.add(still, style.colour, 0, 0);
     return layers;
   }
-  // The field reaches `spread` texels out; its last texels are the glyph
-  // rectangle's rim, which must stay clear.
-  const float reach = std::max(style.spread - 2, 0.0f);
-  const bool outlined = style.outlineWidth > 0 && style.outlineColour.alpha > 0;
-  const float outline = outlined ? std::min(style.outlineWidth, reach) : 0;
-  const float softness = std::clamp(style.shadowSoftness, 0.0f, reach - outline);
+  const txf_detail::StyleReach reach = txf_detail::reachOf(style);
   if (style.shadowColour.alpha > 0)
-    layers.add(style.shadowOffset, style.shadowColour, -outline - softness, -outline);
-  if (outlined)
-    layers.add(still, style.outlineColour, -outline, -outline);
+    layers.add(style.shadowOffset, style.shadowColour, -reach.outline - reach.softness,
+               -reach.outline);
+  if (reach.outlined)
+    layers.add(still, style.outlineColour, -reach.outline, -reach.outline);
   layers.add(still, style.colour, 0, 0);
   return layers;
 }
