@@ -10,8 +10,8 @@
 // what this looks for), so it is fed the text with each byte's top bit
 // cleared, which keeps every escape as it was.
 #include "fuzz_font.h"
+#include "txf/draw/txf_text_walk.h"
 #include "txf/txf.h"
-#include "txf/txf_text_walk.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,8 @@
 #include <epoxy/gl.h>
 
 #include "txf/txf_core.h"
-#include "txf/txf_style_reach.h"
+
+#include "txf/text/txf_style_reach.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,9 @@
 // UTF-8 text: each code drawn with its glyph or the font's replacement glyph,
 // in one batch per call.
-#include "txf.h"
-#include "txf_batch.h"
-#include "txf_utf8_walk.h"
+#include "txf/txf.h"
+
+#include "txf/draw/txf_batch.h"
+#include "txf/text/txf_utf8_walk.h"
 
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent) {

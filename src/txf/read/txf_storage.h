@@ -2,7 +2,7 @@
 // into these arrays, and destroying the storage frees them all.
 #pragma once
 
-#include "txf.h"
+#include "txf/txf.h"
 
 #include <cstddef>
 #include <cstdlib>

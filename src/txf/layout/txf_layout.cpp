@@ -4,10 +4,11 @@
 // that point move to the new line), or, in a word longer than the width,
 // before the grapheme cluster it belongs to. When every line is known, a last
 // pass aligns them and writes the vertices and the ink box.
-#include "txf_layout.h"
-#include "txf_batch.h"
-#include "txf_storage.h"
-#include "txf_utf8_walk.h"
+#include "txf/txf_layout.h"
+
+#include "txf/draw/txf_batch.h"
+#include "txf/read/txf_storage.h"
+#include "txf/text/txf_utf8_walk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // library.
 #pragma once
 
-#include "txf.h"
-#include "txf_layout.h"
+#include "txf/txf.h"
+#include "txf/txf_layout.h"
 
 namespace txf_detail {
 

@@ -4,8 +4,8 @@
 // Private to the library.
 #pragma once
 
-#include "txf.h"
-#include "txf_storage.h"
+#include "txf/read/txf_storage.h"
+#include "txf/txf.h"
 
 #include <cstdint>
 #include <unicode/utf8.h>

@@ -4,7 +4,7 @@
 // Private to the library.
 #pragma once
 
-#include "txf_style.h"
+#include "txf/txf_style.h"
 
 #include <algorithm>
 

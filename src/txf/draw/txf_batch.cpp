@@ -1,7 +1,7 @@
 // Byte text drawn as one batch of quads per call, and the per-thread scratch
 // space batches are built in.
 #define GL_GLEXT_PROTOTYPES // glBindBuffer, declared with GL 1.5 in glext.h
-#include "txf_batch.h"
+#include "txf/draw/txf_batch.h"
 
 #include <GL/glext.h>
 #include <algorithm>

@@ -1,7 +1,8 @@
 // A TxfFont's texture, and text drawn with it as one textured quad per glyph.
-#include "txf.h"
-#include "txf_storage.h"
-#include "txf_text_walk.h"
+#include "txf/txf.h"
+
+#include "txf/draw/txf_text_walk.h"
+#include "txf/read/txf_storage.h"
 
 #include <GL/glu.h>
 #include <cstdio>

@@ -1,9 +1,10 @@
 // A font's texture ready to draw with, and distance-field text drawn in
 // colour with an outline and a shadow through alpha-test passes.
-#include "txf_text.h"
-#include "txf_layout.h"
-#include "txf_storage.h"
-#include "txf_style_reach.h"
+#include "txf/txf_text.h"
+
+#include "txf/read/txf_storage.h"
+#include "txf/text/txf_style_reach.h"
+#include "txf/txf_layout.h"
 
 #include <GL/glu.h>
 #include <algorithm>

@@ -1,8 +1,9 @@
 // Reading a TXF font into a TxfFont, from a file or from bytes in memory. A
 // file is read whole and then parsed like bytes in memory, so both ways share
 // one parser and one set of failure messages.
-#include "txf.h"
-#include "txf_storage.h"
+#include "txf/txf.h"
+
+#include "txf/read/txf_storage.h"
 
 #include <cstdio>
 #include <cstring>
