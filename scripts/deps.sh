@@ -8,7 +8,8 @@ packages="
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libx11-dev libxtst-dev libxdamage-dev libxres-dev xvfb xauth x11-utils
   libpng-dev libgif-dev libplib-dev libftgl-dev libicu-dev libepoxy-dev
-  libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fontconfig fonts-liberation2 fonts-dejavu-core
+  fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian mandoc man-db bash-completion

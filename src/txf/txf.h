@@ -14,6 +14,11 @@
 //   ..          the image: W x H bytes (byte image), or H rows of (W + 7) / 8
 //               bytes with the leftmost texel in the least significant bit
 //               (bitmap image); nothing for any other format code
+//   ..          optionally, after a byte or bitmap image, an extension block:
+//               what the font is (coverage or distance field, its spread, its
+//               pixel size, the face it was made from) and its kerning pairs.
+//               Readers that stop after the image never see it; this one reads
+//               it (see txfFontInfo below, and docs/fonts.md for its bytes)
 //
 // Text units are texels of the glyph image: the pen moves by a glyph's advance
 // in texels, and callers scale the modelview matrix to the size they want.
@@ -92,10 +97,20 @@ struct TxfGlyphQuad {
 
 struct TxfFontStorage; // the arrays a font owns; private to the library
 
+// What a font's texels hold.
+enum class TxfFontKind {
+  coverage,      // how much of each texel the glyph covers
+  distanceField, // the distance to the outline, 128 on it (mktxf --distance-field)
+};
+
 // A loaded font. Made by readTxfFile or readTxfMemory, freed (with everything
 // it points to) by releaseTxfFont. The tables never change after loading,
 // except that setUpTxfTexture sets textureName and may replace `image` by a
 // copy with two bytes per texel.
+//
+// A font made at run time (txf_make.h) is an ordinary TxfFont that every call
+// takes. One that grows adds glyphs while it is used: see "Fonts that grow"
+// below for what changes then and what never does.
 struct TxfFont {
   GLuint textureName = 0; // 0 until setUpTxfTexture
   GLint imageWidth = 0;   // W
@@ -305,3 +320,84 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
 //    else its '?' glyph, else skipped without any advance.
 // Costs what drawTxfTextBatch costs, plus the decoding.
 void drawTxfUtf8Text(const TxfFont* font, const char* text, int length);
+
+// ---------------------------------------------------------------------------
+// What a font says it is, and its kerning
+//
+// A TXF file may carry, after its image, an extension block (docs/fonts.md
+// gives it byte by byte) that mktxf writes: the font's kind and spread, the
+// pixel size and face it was made at, and the face's kerning pairs. Every
+// reader that stops after the image (the steps above, PLIB's) reads the same
+// font as before. readTxfFile and readTxfMemory read the block when it is
+// there; a block of another version, or one malformed anywhere, is ignored as
+// a whole: the read succeeds as it would without it, with the same messages.
+// A font made at run time (txf_make.h) says the same of itself, and kerns
+// from its face.
+
+// What a font says about itself. Strings are UTF-8, never null, and live as
+// long as the font.
+struct TxfFontInfo {
+  // Whether the font records its kind (and spread); false for a file without
+  // the block, where kind is coverage and spread 0, as a program has always
+  // had to assume.
+  bool recorded = false;
+  TxfFontKind kind = TxfFontKind::coverage;
+  int spread = 0;          // of a distance field, in texels; 0 for coverage
+  int pixelSize = 0;       // the size it was rendered at; 0 when not recorded
+  const char* family = ""; // the face's family and style; "" when not recorded
+  const char* style = "";
+  std::size_t kerningPairs = 0; // pairs the font kerns
+  bool grows = false;           // a run-time font that still adds glyphs on demand
+};
+
+// What `font` says about itself; all defaults for a null font. Never fatal,
+// no allocation.
+TxfFontInfo txfFontInfo(const TxfFont* font);
+
+// How far the pen moves further between `first` and `second` (negative:
+// closer), in whole texels, from the font's kerning pairs; 0 for a pair it
+// does not kern, for codes outside 0 to 0xFFFF, and for a null font. The
+// layout of txf_layout.h applies it (unless told not to); the calls above,
+// the specified ones and the UTF-8 ones, never do. Costs a bit test for a
+// pair whose first code begins no pair, else a hash-table probe.
+int txfKerning(const TxfFont* font, int first, int second);
+
+// ---------------------------------------------------------------------------
+// Fonts that grow
+//
+// A font made at run time (txf_make.h) may add glyphs while it is used: a
+// layout (txf_layout.h) that meets codes the font has no glyph of its own for
+// asks its face, or a fallback face, for them (prepareTxfGlyphs there does the
+// same ahead of time). What growth changes, and what it never does:
+//  - Glyph records and quads are appended to arrays reserved for every 16-bit
+//    code when the font was made: `glyphs` and `quads` never move, and no
+//    record or quad handed out before a growth is ever rewritten. glyphCount,
+//    lowestCode, codeSpan and quadByCode change (quadByCode points into a
+//    table of all 65536 codes, at lowestCode's entry).
+//  - The image keeps its size, so texture coordinates handed out before
+//    (TxfVertex s and t, quad corners) stay valid; a growth writes only texels
+//    no glyph used. The textures made from the image, the font's own
+//    (setUpTxfTexture, setUpTxfReadyTexture) and each TxfCoreFont, are brought
+//    up to date with sub-image uploads of the rows that changed, by the next
+//    call that draws a layout or UTF-8 text with them (or refreshTxfTexture),
+//    with their context current.
+//  - When the image has no room left, the codes that do not fit keep being
+//    drawn with the replacement glyph (which a growing font always has) and
+//    the font says why (txfGrowthFailure, txf_make.h); nothing already there
+//    moves or changes.
+// Threads: a font that grows is written by the layouts that grow it. Use it
+// on one thread, the one with its GL context; or stop its growth
+// (stopTxfFontGrowth, txf_make.h) once it has what it needs, after which it
+// is read only, as every other font, and may be read, measured and laid out
+// on any number of threads as documented above.
+
+// Brings the font's own texture (setUpTxfTexture, setUpTxfReadyTexture) up to
+// date with the glyphs growth has added since it was uploaded or last brought
+// up to date: one glTexSubImage2D of the rows that changed (the mipmap chain
+// follows, through GL_GENERATE_MIPMAP, or made anew on GL 1.3 and older). The
+// layout and UTF-8 drawing calls do this themselves; a program that draws a
+// grown font with the calls above (drawTxfText...) calls it first. Needs the
+// texture's context current; restores the texture binding and unpack
+// alignment. Nothing for a null font, a font that never grew, or one without
+// a texture.
+void refreshTxfTexture(const TxfFont* font);

@@ -86,13 +86,6 @@
 #include <cstddef>
 #include <memory>
 
-// What a font's texels hold. The TXF file does not say: the program knows
-// which kind of font it made or ships.
-enum class TxfFontKind {
-  coverage,      // how much of each texel the glyph covers
-  distanceField, // the distance to the outline, 128 on it (mktxf --distance-field)
-};
-
 // A font's glyph image as a one-channel GL_R8 texture, with linear filtering
 // and edges clamped, swizzled to read as white with the texel as alpha (so a
 // program's own shader may sample it as an alpha texture, as the

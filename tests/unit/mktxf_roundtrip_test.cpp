@@ -118,6 +118,51 @@ TEST(MktxfRoundTrip, RangesFileFontsAndMissingCharacters) {
   EXPECT_EQ(fixed->imageHeight, 60);
 }
 
+// The fonts mktxf made before it was built on the library's make layer, up to
+// the end of their images (or, for F0, whole): made again with the same
+// options, their bytes must not change. The hashes (FNV-1a, 64 bits) are of
+// fonts rendered from Debian bookworm's DejaVu and Liberation fonts by its
+// FreeType 2.12; another FreeType or another version of the fonts renders
+// other texels, and these must be made again from a mktxf known to be right.
+TEST(MktxfRoundTrip, TheFontsBeforeTheMakeLayerComeOutByteForByte) {
+  const struct {
+    const char* options;
+    const char* file;
+    std::size_t size;
+    std::uint64_t hash;
+  } cases[] = {
+      {"--size 24 'DejaVu Sans'", "a.txf", 33940, 0x720e9241d0ff038d},
+      {"--size 20 --distance-field --spread 6 'Liberation Serif'", "b.txf", 132244,
+       0xa0663d7b398b1cc3},
+      {"--size 16 --image bitmap --threshold 100 --byte-order swapped 'Liberation Mono'", "c.txf",
+       3220, 0x661338cfe227fcb9},
+      {"--size 12 --chars 65-67,0x3B1,0x416,0xE000 --gap 0 --atlas 128x64 "
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       "d.txf", 8284, 0x266307c624113966},
+      {"--format f0 --size 16 --chars 72,101,108,111 'Liberation Sans'", "e.f0", 2096,
+       0x049d1ea0381763a7},
+      {"--size 24 --chars 32-126,0xA0-0x17F,0x370-0x3FF,0x400-0x4FF,0x2000-0x206F,0x20AC,0xFFFD "
+       "'DejaVu Sans'",
+       "f.txf", 272004, 0x8a6e83be96bffa1a},
+      {"--size 48 --distance-field 'DejaVu Sans:bold'", "g.txf", 263316, 0x88a4c49013633b05},
+      {"--size 30 'DejaVu Serif:italic'", "h.txf", 66708, 0x82a6c3fea934887f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string path = outputPath(c.file);
+    const ToolRun run = mktxf(std::string(c.options) + " " + path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string bytes = harness::readFile(path);
+    ASSERT_GE(bytes.size(), c.size);
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < c.size; ++i) {
+      hash ^= static_cast<unsigned char>(bytes[i]);
+      hash *= 0x100000001b3u;
+    }
+    EXPECT_EQ(hash, c.hash);
+  }
+}
+
 TEST(MktxfRoundTrip, WritesF0WithADefaultGlyph) {
   const std::string path = outputPath("font.f0");
   const ToolRun run =

@@ -1,13 +1,17 @@
 // mktxf: makes a TXF texture font (or an F0 font) from any font FreeType reads.
-#include "atlas.h"
-#include "font_source.h"
+// The font is made by the TXF library's make layer (txf_make.h), as a program
+// makes one at run time, and written out with what it records.
+#include "f0_font.h"
 #include "output_file.h"
+#include "txf/make/txf_face.h"
+#include "txf/txf_make.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <getopt.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +48,11 @@ const char* const usage =
     "  -f, --format txf|f0      output format (default txf); F0 holds codes 0 to 255 and\n"
     "                           uses code 255 as its default glyph\n"
     "  -a, --atlas WxH          a fixed image size instead of the smallest power of two\n"
+    "      --fallback           characters the font lacks from the fonts fontconfig falls\n"
+    "                           back to for them, at the same size on the same baseline\n"
+    "      --no-kerning         record no kerning pairs\n"
+    "      --plain              write no extension block after the image (no kind, size,\n"
+    "                           face or kerning pairs): the file older mktxf wrote\n"
     "      --nearest            when no installed font has the family asked for, use the\n"
     "                           nearest one fontconfig offers (with a warning)\n"
     "      --strict             only the family asked for (the default; kept for scripts)\n"
@@ -55,14 +64,9 @@ const char* const usage =
 
 struct Options {
   std::string font, output;
-  int pixelSize = 32;
-  std::vector<std::pair<int, int>> ranges{{32, 126}};
-  int gap = 2;
-  int spread = 0; // distance-field reach; 0: coverage
-  TxfOutput txf;
+  TxfMakeOptions make;
+  TxfFileOptions txf;
   bool f0 = false;
-  int atlasWidth = 0, atlasHeight = 0;
-  FamilyMatch familyMatch = FamilyMatch::exact;
 };
 
 constexpr int defaultSpread = 8;
@@ -70,6 +74,9 @@ constexpr int defaultSpread = 8;
 // Glyph record fields of the TXF format: width and height are unsigned bytes,
 // offsets and advance signed ones; image positions are signed 16-bit.
 constexpr int maxImageSide = 8192;
+
+using txf_make::codeName;
+using txf_make::RenderedGlyph;
 
 struct UsageError : MktxfError {
   using MktxfError::MktxfError;
@@ -85,8 +92,8 @@ int parseNumber(const std::string& text, const char* what, int low, int high) {
   return static_cast<int>(value);
 }
 
-std::vector<std::pair<int, int>> parseRanges(const std::string& list) {
-  std::vector<std::pair<int, int>> ranges;
+std::vector<TxfCodeRange> parseRanges(const std::string& list) {
+  std::vector<TxfCodeRange> ranges;
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
@@ -98,7 +105,7 @@ std::vector<std::pair<int, int>> parseRanges(const std::string& list) {
                          : parseNumber(item.substr(dash + 1), "a character code", 0, 65535);
     if (high < low)
       throw UsageError("the range \"" + item + "\" runs backwards");
-    ranges.emplace_back(low, high);
+    ranges.push_back({low, high});
     start = comma + 1;
   }
   return ranges;
@@ -113,7 +120,14 @@ std::string choice(const std::string& value, const char* what, const char* first
 }
 
 Options parseOptions(int argc, char** argv) {
-  enum { strictOption = 1000, nearestOption, spreadOption };
+  enum {
+    strictOption = 1000,
+    nearestOption,
+    spreadOption,
+    fallbackOption,
+    noKerningOption,
+    plainOption
+  };
   const option longOptions[] = {{"size", required_argument, nullptr, 's'},
                                 {"chars", required_argument, nullptr, 'c'},
                                 {"gap", required_argument, nullptr, 'g'},
@@ -126,9 +140,16 @@ Options parseOptions(int argc, char** argv) {
                                 {"atlas", required_argument, nullptr, 'a'},
                                 {"strict", no_argument, nullptr, strictOption},
                                 {"nearest", no_argument, nullptr, nearestOption},
+                                {"fallback", no_argument, nullptr, fallbackOption},
+                                {"no-kerning", no_argument, nullptr, noKerningOption},
+                                {"plain", no_argument, nullptr, plainOption},
                                 {"help", no_argument, nullptr, 'h'},
                                 {nullptr, 0, nullptr, 0}};
   Options options;
+  // A font to write: made once, with the glyphs asked for from the face
+  // alone, unless --fallback.
+  options.make.grow = false;
+  options.make.fallbackFaces = false;
   bool byteOrderGiven = false, distanceField = false, thresholdGiven = false;
   bool strict = false, nearest = false;
   int spread = 0;
@@ -137,9 +158,9 @@ Options parseOptions(int argc, char** argv) {
   while ((option = getopt_long(argc, argv, "s:c:g:i:t:de:f:a:h", longOptions, nullptr)) != -1) {
     const std::string value = optarg ? optarg : "";
     switch (option) {
-    case 's': options.pixelSize = parseNumber(value, "the size", 1, 1000); break;
-    case 'c': options.ranges = parseRanges(value); break;
-    case 'g': options.gap = parseNumber(value, "the gap", 0, 64); break;
+    case 's': options.make.pixelSize = parseNumber(value, "the size", 1, 1000); break;
+    case 'c': options.make.codes = parseRanges(value); break;
+    case 'g': options.make.gap = parseNumber(value, "the gap", 0, 64); break;
     case 'i': options.txf.bitmap = choice(value, "the image", "byte", "bitmap") == "bitmap"; break;
     case 't':
       options.txf.threshold = parseNumber(value, "the threshold", 1, 255);
@@ -156,10 +177,14 @@ Options parseOptions(int argc, char** argv) {
       const std::size_t x = value.find('x');
       if (x == std::string::npos)
         throw UsageError("the atlas size must be given as WxH, not \"" + value + "\"");
-      options.atlasWidth = parseNumber(value.substr(0, x), "the atlas width", 1, maxImageSide);
-      options.atlasHeight = parseNumber(value.substr(x + 1), "the atlas height", 1, maxImageSide);
+      options.make.atlasWidth = parseNumber(value.substr(0, x), "the atlas width", 1, maxImageSide);
+      options.make.atlasHeight =
+          parseNumber(value.substr(x + 1), "the atlas height", 1, maxImageSide);
       break;
     }
+    case fallbackOption: options.make.fallbackFaces = true; break;
+    case noKerningOption: options.make.kerning = false; break;
+    case plainOption: options.txf.extensionBlock = false; break;
     case strictOption: strict = true; break;
     case nearestOption: nearest = true; break;
     case 'h': std::fputs(usage, stdout); std::exit(0);
@@ -179,8 +204,7 @@ Options parseOptions(int argc, char** argv) {
     throw UsageError("OUTPUT is empty: give the file to write");
   if (strict && nearest)
     throw UsageError("--strict and --nearest contradict each other");
-  if (nearest)
-    options.familyMatch = FamilyMatch::nearest;
+  options.make.nearest = nearest;
   if (options.f0 && (options.txf.bitmap || byteOrderGiven))
     throw UsageError("F0 fonts have byte images in little-endian order only");
   if (spread != 0 && !distanceField)
@@ -191,36 +215,19 @@ Options parseOptions(int argc, char** argv) {
     throw UsageError("--distance-field makes a byte image, not a bitmap");
   if (distanceField && options.f0)
     throw UsageError("--distance-field makes TXF fonts only: an F0 cell would cut the field off");
-  if (distanceField)
-    options.spread = spread != 0 ? spread : defaultSpread;
+  if (options.f0 &&
+      (options.make.fallbackFaces || !options.txf.extensionBlock || !options.make.kerning))
+    throw UsageError("--fallback, --no-kerning and --plain are for TXF fonts");
+  if (distanceField) {
+    options.make.kind = TxfFontKind::distanceField;
+    options.make.spread = spread != 0 ? spread : defaultSpread;
+  }
   if (options.f0) {
-    for (const auto& range : options.ranges)
-      if (range.second > 255)
+    for (const TxfCodeRange& range : options.make.codes)
+      if (range.last > 255)
         throw UsageError("F0 fonts hold character codes 0 to 255 only");
   }
   return options;
-}
-
-std::string codeName(int code) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", code);
-  return name;
-}
-
-// The first record field of `glyph` that its TXF record cannot hold, or empty.
-std::string recordOverflow(const RenderedGlyph& glyph) {
-  const struct {
-    const char* name;
-    int value, low, high;
-  } fields[] = {{"width", glyph.width, 0, 255},
-                {"height", glyph.height, 0, 255},
-                {"x offset", glyph.xOffset, -128, 127},
-                {"y offset", glyph.yOffset, -128, 127},
-                {"advance", glyph.advance, -128, 127}};
-  for (const auto& field : fields)
-    if (field.value < field.low || field.value > field.high)
-      return std::string(field.name) + " " + std::to_string(field.value);
-  return {};
 }
 
 // "U+0100-U+017F, U+0391" for the codes given in ascending order; past ten
@@ -248,88 +255,130 @@ std::string glyphCount(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " glyph" : " glyphs");
 }
 
-int run(const Options& options) {
-  FontSource source(options.font, options.pixelSize, options.familyMatch);
-  // Renaming a new font over its own source would lose the font; links and
-  // other spellings of the path name the same file.
-  FileId output;
-  if (findFile(options.output, output) && output == source.file())
-    throw MktxfError("OUTPUT " + options.output + " is the font file " + source.path() +
+// Refuses to write over the font file read: renaming a new font over its own
+// source would lose the font, and links and other spellings of the path name
+// the same file.
+void checkOutputIsNotTheFont(const std::string& output, const std::string& fontPath) {
+  FileId out, font;
+  if (findFile(output, out) && findFile(fontPath, font) && out == font)
+    throw MktxfError("OUTPUT " + output + " is the font file " + fontPath +
                      " itself; choose another output");
-  if (options.spread > 0)
-    source.renderDistanceFields(options.spread);
+}
+
+double filled(long usedTexels, int width, int height) {
+  return 100.0 * static_cast<double>(usedTexels) / (static_cast<double>(width) * height);
+}
+
+void printMissing(const std::vector<int>& missing) {
+  std::printf("  missing characters: %s\n",
+              missing.empty() ? "none" : describeCodes(missing).c_str());
+}
+
+// What the extension block says, as readTxfFile will read it back.
+std::string recorded(const TxfFont& font) {
+  const TxfFontInfo info = txfFontInfo(&font);
+  const std::string kind = info.kind == TxfFontKind::distanceField
+                               ? "distance field, spread " + std::to_string(info.spread)
+                               : std::string("coverage");
+  const std::string pairs = std::to_string(info.kerningPairs) +
+                            (info.kerningPairs == 1 ? " kerning pair" : " kerning pairs");
+  return kind + ", " + std::to_string(info.pixelSize) + " px, " + info.family + " " + info.style +
+         ", " + pairs;
+}
+
+int runTxf(const Options& options) {
+  const TxfMakeResult made = makeTxfFont(options.font.c_str(), options.make);
+  if (!made.warning.empty())
+    std::fprintf(stderr, "mktxf: warning: %s\n", made.warning.c_str());
+  if (!made.font)
+    throw MktxfError(made.failure);
+  const std::unique_ptr<TxfFont, void (*)(TxfFont*)> font(made.font, releaseTxfFont);
+  checkOutputIsNotTheFont(options.output, made.path);
+  const std::vector<std::uint8_t> bytes = encodeTxfFont(font.get(), options.txf);
+  if (bytes.empty())
+    throw MktxfError("out of memory.");
+  writeOutput(options.output, bytes);
+
+  long used = 0;
+  for (int i = 0; i < font->glyphCount; ++i)
+    used += long{font->glyphs[i].width} * font->glyphs[i].height;
+  const std::string image =
+      options.make.kind == TxfFontKind::distanceField
+          ? "distance-field (spread " + std::to_string(options.make.spread) + ")"
+      : options.txf.bitmap ? "bitmap"
+                           : "byte";
+  std::printf("%s: %s at %d px\n", options.output.c_str(), made.description.c_str(),
+              options.make.pixelSize);
+  std::printf("  TXF, %s, %s image, %s byte order, ascent %d, descent %d\n",
+              glyphCount(static_cast<std::size_t>(font->glyphCount)).c_str(), image.c_str(),
+              options.txf.swapped ? "swapped" : "native", font->ascent, font->descent);
+  std::printf("  atlas %dx%d, %.1f%% filled\n", font->imageWidth, font->imageHeight,
+              filled(used, font->imageWidth, font->imageHeight));
+  printMissing(made.missing);
+  if (options.txf.extensionBlock)
+    std::printf("  recorded after the image: %s\n", recorded(*font).c_str());
+  return 0;
+}
+
+// F0 cells are the glyphs of one face, as wide as their advances; every F0
+// font needs a glyph for code 255, which stands in for all the codes it
+// lacks: the face's own missing-character symbol when 255 is not among the
+// characters rendered.
+int runF0(const Options& options) {
+  const TxfMakeOptions& make = options.make;
+  const txf_make::FontFile file = txf_make::findFont(options.font, make.nearest);
+  if (!file.warning.empty())
+    std::fprintf(stderr, "mktxf: warning: %s\n", file.warning.c_str());
+  auto freeType = std::make_shared<txf_make::FreeType>();
+  const txf_make::Face face(freeType, file.path, file.index, make.pixelSize);
+  checkOutputIsNotTheFont(options.output, file.path);
   std::vector<RenderedGlyph> glyphs;
   std::vector<int> missing;
-  std::vector<bool> seen(65536, false);
-  for (const auto& range : options.ranges) {
-    for (int code = range.first; code <= range.second; ++code) {
+  std::vector<bool> seen(256, false);
+  for (const TxfCodeRange& range : make.codes)
+    for (int code = range.first; code <= range.last; ++code) {
       if (seen[code])
         continue;
       seen[code] = true;
       RenderedGlyph glyph;
-      if (!source.render(code, glyph)) {
+      if (face.render(code, 0, glyph))
+        glyphs.push_back(std::move(glyph));
+      else
         missing.push_back(code);
-        continue;
-      }
-      if (!options.f0) {
-        const std::string overflow = recordOverflow(glyph);
-        if (!overflow.empty())
-          throw MktxfError("the glyph of " + codeName(code) + " is too large for a TXF record at " +
-                           std::to_string(options.pixelSize) + " px (" + overflow +
-                           "); choose a smaller size");
-      }
-      glyphs.push_back(std::move(glyph));
     }
-  }
   std::sort(missing.begin(), missing.end());
   std::string defaultGlyph;
-  if (options.f0) {
-    // Every F0 font needs a glyph for code 255, which stands in for all the
-    // codes it lacks: the font's own missing-character symbol when 255 is
-    // not among the characters rendered.
-    const bool has255 = std::any_of(glyphs.begin(), glyphs.end(),
-                                    [](const RenderedGlyph& g) { return g.code == 255; });
-    if (!has255) {
-      glyphs.push_back(source.renderMissingSymbol(255));
-      defaultGlyph = "; code 255 is the font's missing-character symbol";
-    }
-    for (RenderedGlyph& glyph : glyphs)
-      glyph = f0Cell(glyph, source.ascent(), source.descent());
-    for (const RenderedGlyph& cell : glyphs)
-      if (cell.width > 255)
-        throw MktxfError("the cell of " + codeName(cell.code) + " is wider than 255 texels at " +
-                         std::to_string(options.pixelSize) + " px; choose a smaller size");
+  if (std::none_of(glyphs.begin(), glyphs.end(),
+                   [](const RenderedGlyph& g) { return g.code == 255; })) {
+    glyphs.push_back(face.renderMissingSymbol(255, 0));
+    defaultGlyph = "; code 255 is the font's missing-character symbol";
   }
-  if (glyphs.empty())
-    throw MktxfError("the font has none of the characters asked for");
+  for (RenderedGlyph& glyph : glyphs)
+    glyph = f0Cell(glyph, face.ascent(), face.descent());
+  for (const RenderedGlyph& cell : glyphs)
+    if (cell.width > 255)
+      throw MktxfError("the cell of " + codeName(cell.code) + " is wider than 255 texels at " +
+                       std::to_string(make.pixelSize) + " px; choose a smaller size");
+  const int lineHeight = face.ascent() + face.descent();
+  const txf_make::ShelfAtlas atlas =
+      txf_make::packGlyphs(glyphs, make.gap, make.atlasWidth, make.atlasHeight, maxImageSide);
+  writeOutput(options.output, encodeF0(glyphs, atlas, lineHeight));
 
-  const Atlas atlas =
-      packGlyphs(glyphs, options.gap, options.atlasWidth, options.atlasHeight, maxImageSide);
-  writeOutput(options.output,
-              options.f0
-                  ? encodeF0(glyphs, atlas, source.ascent() + source.descent())
-                  : encodeTxf(glyphs, atlas, source.ascent(), source.descent(), options.txf));
-
-  const double fill = 100.0 * static_cast<double>(atlas.usedTexels) /
-                      (static_cast<double>(atlas.width) * atlas.height);
-  std::printf("%s: %s at %d px\n", options.output.c_str(), source.description().c_str(),
-              options.pixelSize);
-  if (options.f0)
-    std::printf("  F0, %s, line height %d%s\n", glyphCount(glyphs.size()).c_str(),
-                source.ascent() + source.descent(), defaultGlyph.c_str());
-  else {
-    const std::string image = options.spread > 0
-                                  ? "distance-field (spread " + std::to_string(options.spread) + ")"
-                              : options.txf.bitmap ? "bitmap"
-                                                   : "byte";
-    std::printf("  TXF, %s, %s image, %s byte order, ascent %d, descent %d\n",
-                glyphCount(glyphs.size()).c_str(), image.c_str(),
-                options.txf.swapped ? "swapped" : "native", source.ascent(), source.descent());
-  }
-  std::printf("  atlas %dx%d, %.1f%% filled\n", atlas.width, atlas.height, fill);
-  std::printf("  missing characters: %s\n",
-              missing.empty() ? "none" : describeCodes(missing).c_str());
+  long used = 0;
+  for (const RenderedGlyph& cell : glyphs)
+    used += long{cell.width} * cell.height;
+  std::printf("%s: %s at %d px\n", options.output.c_str(), txf_make::describe(file, face).c_str(),
+              make.pixelSize);
+  std::printf("  F0, %s, line height %d%s\n", glyphCount(glyphs.size()).c_str(), lineHeight,
+              defaultGlyph.c_str());
+  std::printf("  atlas %dx%d, %.1f%% filled\n", atlas.width(), atlas.height(),
+              filled(used, atlas.width(), atlas.height()));
+  printMissing(missing);
   return 0;
+}
+
+int run(const Options& options) {
+  return options.f0 ? runF0(options) : runTxf(options);
 }
 
 } // namespace
@@ -342,6 +391,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mktxf: %s\n(mktxf --help lists the options)\n", error.what());
     return 2;
   } catch (const std::exception& error) {
+    // The make layer's words (txf_make::MakeError) and mktxf's own alike.
     std::fprintf(stderr, "mktxf: %s\n", error.what());
     return 1;
   }

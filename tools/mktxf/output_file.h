@@ -2,11 +2,19 @@
 // old file stays as it was, or there is none, and no temporary is left behind.
 #pragma once
 
-#include "font_source.h"
+#include "txf/make/txf_face.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// A failure that ends mktxf with its message.
+struct MktxfError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using txf_make::FileId;
 
 // Makes writes past a file-size limit fail (EFBIG) rather than end the program
 // with SIGXFSZ, and has SIGINT, SIGTERM and SIGHUP remove a half-written

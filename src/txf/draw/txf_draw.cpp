@@ -5,6 +5,7 @@
 #include "txf/read/txf_storage.h"
 
 #include <GL/glu.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,14 @@ void widenImage(TxfFont& font) {
   font.storage->image = std::move(pairs);
   font.image = font.storage->image.get();
   font.imageTexelBytes = 2;
+}
+
+// Whether the current context's GL version is major.minor or later.
+bool glVersionAtLeast(int major, int minor) {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int haveMajor = 0, haveMinor = 0;
+  return version && std::sscanf(version, "%d.%d", &haveMajor, &haveMinor) == 2 &&
+         (haveMajor > major || (haveMajor == major && haveMinor >= minor));
 }
 
 // The letter in the other case, or 0 for a code that is not an ASCII letter.
@@ -82,21 +91,85 @@ void txf_detail::nameAndBindTexture(TxfFont& font, GLuint requested) {
   glBindTexture(GL_TEXTURE_2D, font.textureName);
 }
 
+// Rows of the image are packed; with the default alignment of 4, GL would
+// skip to the next multiple of 4 after each row and read past the end. Holds
+// the alignment at 1 for as long as it lives.
+class PackedRows {
+public:
+  PackedRows() {
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  }
+  ~PackedRows() { glPixelStorei(GL_UNPACK_ALIGNMENT, alignment_); }
+  PackedRows(const PackedRows&) = delete;
+  PackedRows& operator=(const PackedRows&) = delete;
+
+private:
+  GLint alignment_ = 4;
+};
+
 void txf_detail::uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat,
                              bool withMipmaps) {
   const GLenum format = font.imageTexelBytes == 2 ? GL_LUMINANCE_ALPHA : byteFormat;
-  // Rows of the image are packed; with the default alignment of 4, GL would
-  // skip to the next multiple of 4 after each row and read past the end.
-  GLint alignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (withMipmaps)
-    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, font.imageWidth, font.imageHeight, format,
-                      GL_UNSIGNED_BYTE, font.image);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, font.imageWidth, font.imageHeight, 0, format,
-                 GL_UNSIGNED_BYTE, font.image);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  {
+    const PackedRows packed;
+    if (withMipmaps)
+      gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, font.imageWidth, font.imageHeight, format,
+                        GL_UNSIGNED_BYTE, font.image);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, font.imageWidth, font.imageHeight, 0, format,
+                   GL_UNSIGNED_BYTE, font.image);
+  }
+  if (TxfFontStorage* store = font.storage.get())
+    store->texture = {true, internalFormat, byteFormat, withMipmaps, store->imageChanges.size()};
+}
+
+void txf_detail::refreshTexture(const TxfFont& font) {
+  TxfFontStorage* store = font.storage.get();
+  if (!store || store->texture.bands >= store->imageChanges.size())
+    return;
+  TextureUpload& upload = store->texture;
+  if (!upload.made || font.textureName == 0 || !font.image) {
+    upload.bands = store->imageChanges.size();
+    return;
+  }
+  // One upload of the rows every growth since the last one touched.
+  int begin = font.imageHeight, end = 0;
+  for (std::size_t i = upload.bands; i < store->imageChanges.size(); ++i) {
+    begin = std::min(begin, store->imageChanges[i].begin);
+    end = std::max(end, store->imageChanges[i].end);
+  }
+  upload.bands = store->imageChanges.size();
+  if (begin >= end)
+    return;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, font.textureName);
+  const GLenum format = font.imageTexelBytes == 2 ? GL_LUMINANCE_ALPHA : upload.byteFormat;
+  const PackedRows packed;
+  const std::size_t row = std::size_t(font.imageWidth) * std::size_t(font.imageTexelBytes);
+  const GLubyte* rows = font.image + std::size_t(begin) * row;
+  if (!upload.mipmaps) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font.imageWidth, end - begin, format,
+                    GL_UNSIGNED_BYTE, rows);
+  } else if (glVersionAtLeast(1, 4)) {
+    // The chain follows level 0 by itself while GL_GENERATE_MIPMAP is on.
+    GLint generate = GL_FALSE;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generate);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font.imageWidth, end - begin, format,
+                    GL_UNSIGNED_BYTE, rows);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, generate);
+  } else {
+    gluBuild2DMipmaps(GL_TEXTURE_2D, upload.internalFormat, font.imageWidth, font.imageHeight,
+                      format, GL_UNSIGNED_BYTE, font.image);
+  }
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void refreshTxfTexture(const TxfFont* font) {
+  if (font)
+    txf_detail::refreshTexture(*font);
 }
 
 GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {

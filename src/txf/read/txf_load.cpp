@@ -5,6 +5,7 @@
 
 #include "txf/read/txf_storage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -53,6 +54,8 @@ public:
   Bytes(const void* bytes, std::size_t size)
       : next_(static_cast<const unsigned char*>(bytes)), left_(bytes ? size : 0) {}
   bool has(std::size_t size) const { return size <= left_; }
+  std::size_t left() const { return left_; }
+  const unsigned char* next() const { return next_; }
   // The next `size` bytes, or null (taking nothing) when fewer are left.
   const unsigned char* take(std::size_t size) {
     if (!has(size))
@@ -239,6 +242,22 @@ const char* readImage(Bytes& in, TxfFont& font, std::int32_t format,
   return nullptr;
 }
 
+// The code table entry of `code` and the font's range after a glyph for it
+// has been entered into a table of every code.
+void enterCode(TxfFont& font, int code, TxfGlyphQuad* quad) {
+  TxfGlyphQuad** const table = font.storage->quadByCode.get();
+  table[code] = quad;
+  if (font.codeSpan == 0) {
+    font.lowestCode = code;
+    font.codeSpan = 1;
+  } else {
+    const int highest = std::max(font.lowestCode + font.codeSpan - 1, code);
+    font.lowestCode = std::min(font.lowestCode, code);
+    font.codeSpan = highest - font.lowestCode + 1;
+  }
+  font.quadByCode = table + font.lowestCode;
+}
+
 const char* load(Bytes& in, TxfFont& font, std::unique_ptr<GLubyte[]>* whole) {
   Header header{};
   bool swap = false;
@@ -250,9 +269,13 @@ const char* load(Bytes& in, TxfFont& font, std::unique_ptr<GLubyte[]>* whole) {
   font.ascent = header.ascent;
   font.descent = header.descent;
   font.glyphCount = header.glyphCount;
-  if ((failure = readGlyphs(in, font, swap)) || (failure = buildQuads(font)))
+  if ((failure = readGlyphs(in, font, swap)) || (failure = buildQuads(font)) ||
+      (failure = readImage(in, font, header.format, whole)))
     return failure;
-  return readImage(in, font, header.format, whole);
+  // Only after an image whose size the format gives can a block follow it.
+  if (font.image)
+    txf_detail::readExtension(in.next(), in.left(), swap, font);
+  return nullptr;
 }
 
 // A new font from `size` bytes; see load for `whole`.
@@ -273,8 +296,9 @@ TxfFont* parse(const void* bytes, std::size_t size, std::unique_ptr<GLubyte[]>* 
 // No font needs more bytes than this: the largest header, glyph records and
 // byte image the size limits allow. Reading stops there, so a huge file that
 // is no font costs no more than the largest font.
-constexpr std::size_t largestFontBytes =
-    32 + sizeof(TxfGlyph) * txfMaxGlyphCount + std::size_t{txfMaxImageTexels};
+constexpr std::size_t largestFontBytes = 32 + sizeof(TxfGlyph) * txfMaxGlyphCount +
+                                         std::size_t{txfMaxImageTexels} +
+                                         txf_detail::maxExtensionBytes;
 
 // The file from where it stands, up to largestFontBytes, in one array taken
 // for the purpose; null when the memory cannot be had. A regular file is read
@@ -314,6 +338,30 @@ std::unique_ptr<GLubyte[]> txf_detail::widenToPairs(const GLubyte* bytes, std::s
       pairs[2 * i] = pairs[2 * i + 1] = bytes[i];
   }
   return pairs;
+}
+
+bool txf_detail::makeGrowableTables(TxfFont& font) {
+  constexpr std::size_t codes = 65536;
+  TxfFontStorage& store = *font.storage;
+  store.glyphs = allocate<TxfGlyph>(codes);
+  store.quads = allocate<TxfGlyphQuad>(codes);
+  store.quadByCode = allocateZeroed<TxfGlyphQuad*>(codes);
+  if (!store.glyphs || !store.quads || !store.quadByCode)
+    return false;
+  font.glyphs = store.glyphs.get();
+  font.quads = store.quads.get();
+  font.quadByCode = store.quadByCode.get();
+  font.glyphCount = font.lowestCode = font.codeSpan = 0;
+  return true;
+}
+
+void txf_detail::appendGlyph(TxfFont& font, const TxfGlyph& glyph) {
+  const int i = font.glyphCount;
+  font.glyphs[i] = glyph;
+  fillQuad(font.quads[i], glyph, TexelScale(font.imageWidth, true),
+           TexelScale(font.imageHeight, true));
+  enterCode(font, glyph.code, &font.quads[i]);
+  font.glyphCount = i + 1;
 }
 
 TxfFont* readTxfMemory(const void* bytes, std::size_t size) {

@@ -2,13 +2,16 @@
 // into these arrays, and destroying the storage frees them all.
 #pragma once
 
+#include "txf/read/txf_kerning.h"
 #include "txf/txf.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace txf_detail {
 
@@ -38,11 +41,63 @@ ZeroedArray<T> allocateZeroed(std::size_t count) {
 
 } // namespace txf_detail
 
+namespace txf_detail {
+
+// What a font says it is: read from the extension block after a file's image,
+// or set by the maker of a run-time font. Empty for a font that says nothing.
+struct FontRecord {
+  bool kindRecorded = false;
+  TxfFontKind kind = TxfFontKind::coverage;
+  int spread = 0;    // texels; 0 for coverage
+  int pixelSize = 0; // 0: not recorded
+  std::string family, style;
+};
+
+// The hook through which a run-time font grows (txf_make.h): the maker keeps
+// its faces, its atlas and what it could not add behind it, so that this
+// library, which links no FreeType, can ask for glyphs.
+class FontGrowth {
+public:
+  virtual ~FontGrowth() = default;
+  // Adds to `font` glyphs for those of the `count` codes it has no glyph of
+  // its own for (case fallbacks aside). Never throws; a code that cannot be
+  // added is remembered and not tried again.
+  virtual void grow(TxfFont& font, const int* codes, std::size_t count) noexcept = 0;
+  // Whether layouts still grow the font.
+  bool growing = true;
+};
+
+// Rows [begin, end) of the image that a growth wrote glyphs into. Textures made
+// from the image before then are brought up to date with these rows.
+struct RowBand {
+  int begin, end;
+};
+
+// How the font's own texture (its textureName) was last uploaded, so that the
+// rows a growth changed can be uploaded again the same way.
+struct TextureUpload {
+  bool made = false;
+  GLint internalFormat = 0;
+  GLenum byteFormat = 0; // GL_LUMINANCE or GL_ALPHA for one-byte texels
+  bool mipmaps = false;
+  std::size_t bands = 0; // RowBands already in the texture
+};
+
+} // namespace txf_detail
+
 struct TxfFontStorage {
   std::unique_ptr<GLubyte[]> image;
   std::unique_ptr<TxfGlyph[]> glyphs;
   std::unique_ptr<TxfGlyphQuad[]> quads;
+  // codeSpan entries; for a font that grows, one entry for each of the 65536
+  // codes, and the font's quadByCode points at its lowestCode's.
   txf_detail::ZeroedArray<TxfGlyphQuad*> quadByCode;
+
+  txf_detail::FontRecord record;
+  txf_detail::KerningTable kerning;
+  std::unique_ptr<txf_detail::FontGrowth> growth; // run-time fonts only
+  std::vector<txf_detail::RowBand> imageChanges;  // appended by every growth
+  txf_detail::TextureUpload texture;
 };
 
 namespace txf_detail {
@@ -65,6 +120,35 @@ void uploadImage(const TxfFont& font, GLint internalFormat, GLenum byteFormat, b
 // The glyph for `code`, falling back to the other case of a letter inside the
 // font's code range as findTxfQuad does; null where that finds none.
 const TxfGlyphQuad* lookUpQuad(const TxfFont* font, int code);
+
+// Tables that can grow to a glyph for every 16-bit code without moving: the
+// font's glyphs, quads and code table (an entry for each of the 65536 codes).
+// The font starts with no glyph. The arrays are reserved, not written, so that
+// pages no glyph reaches are never touched. False when the memory cannot be
+// had.
+bool makeGrowableTables(TxfFont& font);
+
+// Appends `glyph` to a font made by makeGrowableTables, with its quad made as
+// the loader makes one, and enters it in the code table (the font's
+// lowestCode, codeSpan and quadByCode follow). The font must lack the code.
+void appendGlyph(TxfFont& font, const TxfGlyph& glyph);
+
+// The largest extension block the loader reads; a longer one is ignored.
+constexpr std::size_t maxExtensionBytes = std::size_t{8} << 20;
+
+// Reads an extension block (docs/fonts.md) from the `size` bytes after a
+// font's image into its record and kerning; a block that is missing, of
+// another version or malformed anywhere is ignored as a whole. Never fails.
+void readExtension(const unsigned char* bytes, std::size_t size, bool swap, TxfFont& font);
+
+// Uploads the rows that growth changed since the font's texture was made to
+// that texture, as it was made (txf_draw.cpp). Nothing for a font that never
+// grew, and nothing without a texture. Needs the texture's context current.
+void refreshTexture(const TxfFont& font);
+
+// Grows a run-time font (one with a FontGrowth still growing) by the codes of
+// `length` bytes of UTF-8 text it lacks; nothing for any other font.
+void growForText(const TxfFont* font, const char* text, int length);
 
 // Texel position to texture coordinate in 32-bit floats: v / size, plus half a
 // texel (0.5 / size) when `toCentre`, as the glyph quads made at load time

@@ -1,4 +1,4 @@
-#include "font_source.h"
+#include "txf/make/txf_face.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -15,24 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-struct FontSource::FreeType {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  ~FreeType() {
-    if (face)
-      FT_Done_Face(face);
-    if (library)
-      FT_Done_FreeType(library);
-  }
-};
+namespace txf_make {
 
 namespace {
-
-struct FontFile {
-  std::string path;
-  int index = 0;
-  std::string description;
-};
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -41,7 +26,7 @@ std::string lowered(std::string text) {
 }
 
 // Fontconfig compares family names without regard to case or blanks, so
-// "liberationserif" is Liberation Serif; so does mktxf.
+// "liberationserif" is Liberation Serif; so does the maker.
 std::string folded(const std::string& family) {
   std::string text = lowered(family);
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
@@ -65,10 +50,20 @@ struct FcDeleter {
       destroy(object);
   }
 };
-using Config = std::unique_ptr<FcConfig, FcDeleter<FcConfig, FcConfigDestroy>>;
 using Pattern = std::unique_ptr<FcPattern, FcDeleter<FcPattern, FcPatternDestroy>>;
 using ObjectSet = std::unique_ptr<FcObjectSet, FcDeleter<FcObjectSet, FcObjectSetDestroy>>;
 using FontSet = std::unique_ptr<FcFontSet, FcDeleter<FcFontSet, FcFontSetDestroy>>;
+
+// Fontconfig's configuration and font list, read once for the process on
+// first use (reading them takes longer than most fonts take to make) and kept
+// for every later lookup; fontconfig's calls on one configuration may come
+// from several threads.
+FcConfig* configuration() {
+  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  if (!config)
+    throw MakeError("fontconfig cannot be initialised");
+  return config;
+}
 
 std::string patternString(const FcPattern* pattern, const char* object, int n = 0) {
   FcChar8* value = nullptr;
@@ -122,26 +117,31 @@ std::string closeSpelling(FcConfig* config, const std::string& family) {
   return best;
 }
 
+// `name` parsed and completed as fontconfig completes a pattern before
+// matching or sorting.
+Pattern substituted(FcConfig* config, Pattern pattern) {
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
+
 // The file fontconfig picks for `name`. Fontconfig always answers with some
 // font; when none of the families asked for is among the answer's families,
 // that is a substitute, which only `nearest` accepts.
-FontFile matchFont(const std::string& name, FamilyMatch match) {
-  const Config config(FcInitLoadConfigAndFonts());
-  if (!config)
-    throw MktxfError("fontconfig cannot be initialised");
-  const Pattern asked(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
+FontFile matchFont(const std::string& name, bool nearest) {
+  FcConfig* config = configuration();
+  Pattern asked(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
   if (!asked)
-    throw MktxfError("\"" + name + "\" is neither a font file nor a fontconfig name");
+    throw MakeError("\"" + name + "\" is neither a font file nor a fontconfig name");
   const std::vector<std::string> askedFamilies = families(asked.get());
-  FcConfigSubstitute(config.get(), asked.get(), FcMatchPattern);
-  FcDefaultSubstitute(asked.get());
+  asked = substituted(config, std::move(asked));
   FcResult result = FcResultNoMatch;
-  const Pattern found(FcFontMatch(config.get(), asked.get(), &result));
+  const Pattern found(FcFontMatch(config, asked.get(), &result));
   const std::string file = found ? patternString(found.get(), FC_FILE) : "";
   if (file.empty())
-    throw MktxfError("fontconfig finds no font for \"" + name + "\"");
+    throw MakeError("fontconfig finds no font for \"" + name + "\"");
 
-  FontFile font{file, 0, ""};
+  FontFile font{file, 0, "", ""};
   FcPatternGetInteger(found.get(), FC_INDEX, 0, &font.index);
   const std::vector<std::string> foundFamilies = families(found.get());
   const bool sameFamily =
@@ -156,18 +156,16 @@ FontFile matchFont(const std::string& name, FamilyMatch match) {
   if (sameFamily)
     return font;
   const std::string family = askedFamilies.front();
-  if (match == FamilyMatch::nearest) {
-    std::fprintf(stderr,
-                 "mktxf: warning: no installed font has the family \"%s\"; using the nearest, "
-                 "\"%s\"\n",
-                 family.c_str(), foundFamily.c_str());
+  if (nearest) {
+    font.warning = "no installed font has the family \"" + family + "\"; using the nearest, \"" +
+                   foundFamily + "\"";
     return font;
   }
-  const std::string spelling = closeSpelling(config.get(), family);
-  throw MktxfError("no installed font has the family \"" + family + "\"" +
-                   (spelling.empty() ? "" : " (did you mean \"" + spelling + "\"?)") +
-                   "; the nearest installed family is \"" + foundFamily +
-                   "\", which --nearest accepts");
+  const std::string spelling = closeSpelling(config, family);
+  throw MakeError("no installed font has the family \"" + family + "\"" +
+                  (spelling.empty() ? "" : " (did you mean \"" + spelling + "\"?)") +
+                  "; the nearest installed family is \"" + foundFamily +
+                  "\", which --nearest accepts");
 }
 
 // FreeType's own words for its error codes, which its Debian build leaves out
@@ -196,15 +194,15 @@ std::string freeTypeError(const std::string& what, FT_Error error) {
 FileId checkFontFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    throw MktxfError("cannot open " + path + ": " + std::strerror(errno));
+    throw MakeError("cannot open " + path + ": " + std::strerror(errno));
   struct stat info {};
   const int status = fstat(fd, &info);
   const int error = errno;
   close(fd);
   if (status != 0)
-    throw MktxfError("cannot open " + path + ": " + std::strerror(error));
+    throw MakeError("cannot open " + path + ": " + std::strerror(error));
   if (S_ISDIR(info.st_mode))
-    throw MktxfError("cannot read " + path + ": " + std::strerror(EISDIR));
+    throw MakeError("cannot read " + path + ": " + std::strerror(EISDIR));
   return FileId{info.st_dev, info.st_ino};
 }
 
@@ -230,6 +228,27 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 } // namespace
 
+std::string codeName(int code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", code);
+  return name;
+}
+
+std::string recordOverflow(const RenderedGlyph& glyph) {
+  const struct {
+    const char* name;
+    int value, low, high;
+  } fields[] = {{"width", glyph.width, 0, 255},
+                {"height", glyph.height, 0, 255},
+                {"x offset", glyph.xOffset, -128, 127},
+                {"y offset", glyph.yOffset, -128, 127},
+                {"advance", glyph.advance, -128, 127}};
+  for (const auto& field : fields)
+    if (field.value < field.low || field.value > field.high)
+      return std::string(field.name) + " " + std::to_string(field.value);
+  return {};
+}
+
 bool namesFontFile(const std::string& font) {
   // The formats FreeType reads, compressed PCF included.
   static constexpr const char* extensions[] = {
@@ -243,69 +262,95 @@ bool namesFontFile(const std::string& font) {
          (stat(font.c_str(), &info) == 0 && S_ISREG(info.st_mode));
 }
 
-FontSource::FontSource(const std::string& font, int pixelSize, FamilyMatch match)
-    : freeType_(std::make_unique<FreeType>()) {
-  const bool byPath = namesFontFile(font);
-  FontFile file = byPath ? FontFile{font, 0, ""} : matchFont(font, match);
-  path_ = file.path;
-  file_ = checkFontFile(file.path);
-  if (FT_Error error = FT_Init_FreeType(&freeType_->library))
-    throw MktxfError(freeTypeError("FreeType cannot start", error));
-  if (FT_Error error =
-          FT_New_Face(freeType_->library, file.path.c_str(), file.index, &freeType_->face))
-    throw MktxfError(freeTypeError("cannot open " + file.path, error));
-  FT_Face face = freeType_->face;
-  if (byPath)
-    file.description = std::string(face->family_name ? face->family_name : "") + " " +
-                       (face->style_name ? face->style_name : "") + " (" + file.path + ")";
-  if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)))
-    throw MktxfError(
-        freeTypeError("cannot size " + file.path + " to " + std::to_string(pixelSize) + " px",
-                      error) +
-        fixedSizes(face));
-  description_ = file.description;
-  ascent_ = ceilPixels(face->size->metrics.ascender);
-  descent_ = ceilPixels(-face->size->metrics.descender);
+FontFile findFont(const std::string& font, bool nearest) {
+  if (!namesFontFile(font))
+    return matchFont(font, nearest);
+  return FontFile{font, 0, "", ""};
 }
 
-FontSource::~FontSource() = default;
+std::string describe(const FontFile& file, const Face& face) {
+  if (!file.description.empty())
+    return file.description;
+  return face.family() + " " + face.style() + " (" + file.path + ")";
+}
 
-bool FontSource::render(int code, RenderedGlyph& glyph) const {
-  const FT_UInt index = FT_Get_Char_Index(freeType_->face, static_cast<FT_ULong>(code));
+FreeType::FreeType() {
+  if (FT_Error error = FT_Init_FreeType(&library_))
+    throw MakeError(freeTypeError("FreeType cannot start", error));
+}
+
+FreeType::~FreeType() {
+  FT_Done_FreeType(library_);
+}
+
+void FreeType::spreadDistanceFields(int spread) {
+  // "sdf" renders outlines, "bsdf" bitmaps; both take the same spread.
+  for (const char* module : {"sdf", "bsdf"})
+    if (FT_Error error = FT_Property_Set(library_, module, "spread", &spread))
+      throw MakeError(freeTypeError(
+          "FreeType's distance fields cannot spread " + std::to_string(spread) + " texels", error));
+}
+
+Face::Face(std::shared_ptr<FreeType> freeType, const std::string& path, int index, int pixelSize)
+    : freeType_(std::move(freeType)), path_(path), index_(index), pixelSize_(pixelSize) {
+  file_ = checkFontFile(path);
+  if (FT_Error error = FT_New_Face(freeType_->library(), path.c_str(), index, &face_))
+    throw MakeError(freeTypeError("cannot open " + path, error));
+  if (FT_Error error = FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize))) {
+    const std::string sizes = fixedSizes(face_);
+    FT_Done_Face(face_);
+    face_ = nullptr;
+    throw MakeError(
+        freeTypeError("cannot size " + path + " to " + std::to_string(pixelSize) + " px", error) +
+        sizes);
+  }
+  ascent_ = ceilPixels(face_->size->metrics.ascender);
+  descent_ = ceilPixels(-face_->size->metrics.descender);
+}
+
+Face::~Face() {
+  if (face_)
+    FT_Done_Face(face_);
+}
+
+std::string Face::family() const {
+  return face_->family_name ? face_->family_name : "";
+}
+
+std::string Face::style() const {
+  return face_->style_name ? face_->style_name : "";
+}
+
+bool Face::has(int code) const {
+  return FT_Get_Char_Index(face_, static_cast<FT_ULong>(code)) != 0;
+}
+
+bool Face::render(int code, int spread, RenderedGlyph& glyph) const {
+  const FT_UInt index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(code));
   if (index == 0)
     return false;
-  renderIndex(index, code, glyph);
+  renderIndex(index, code, spread, glyph);
   return true;
 }
 
-RenderedGlyph FontSource::renderMissingSymbol(int code) const {
+RenderedGlyph Face::renderMissingSymbol(int code, int spread) const {
   RenderedGlyph glyph;
-  renderIndex(0, code, glyph);
+  renderIndex(0, code, spread, glyph);
   return glyph;
 }
 
-void FontSource::renderDistanceFields(int spread) {
-  // "sdf" renders outlines, "bsdf" bitmaps; both take the same spread.
-  for (const char* module : {"sdf", "bsdf"})
-    if (FT_Error error = FT_Property_Set(freeType_->library, module, "spread", &spread))
-      throw MktxfError(freeTypeError(
-          "FreeType's distance fields cannot spread " + std::to_string(spread) + " texels", error));
-  spread_ = spread;
-}
-
-void FontSource::renderIndex(unsigned index, int code, RenderedGlyph& glyph) const {
-  FT_Face face = freeType_->face;
-  const bool field = spread_ > 0;
+void Face::renderIndex(unsigned index, int code, int spread, RenderedGlyph& glyph) const {
+  const bool field = spread > 0;
   // Hinting bends outlines to the pixel grid of this size, which a field
   // that is meant to be magnified must not keep.
   const FT_Int32 load = field ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
-  if (FT_Error error = FT_Load_Glyph(face, index, load))
-    throw MktxfError(freeTypeError("cannot load the glyph of code " + std::to_string(code), error));
+  if (FT_Error error = FT_Load_Glyph(face_, index, load))
+    throw MakeError(freeTypeError("cannot load the glyph of code " + std::to_string(code), error));
   if (FT_Error error =
-          FT_Render_Glyph(face->glyph, field ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL))
-    throw MktxfError(
+          FT_Render_Glyph(face_->glyph, field ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL))
+    throw MakeError(
         freeTypeError("cannot render the glyph of code " + std::to_string(code), error));
-  const FT_GlyphSlot slot = face->glyph;
+  const FT_GlyphSlot slot = face_->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph = RenderedGlyph{};
   glyph.code = code;
@@ -329,3 +374,71 @@ void FontSource::renderIndex(unsigned index, int code, RenderedGlyph& glyph) con
     }
   }
 }
+
+// ---------------------------------------------------------------------------
+// Fallback faces
+
+FallbackFaces::FallbackFaces(std::shared_ptr<FreeType> freeType, const Face& primary,
+                             std::string name)
+    : freeType_(std::move(freeType)), primary_(primary), name_(std::move(name)) {}
+
+FallbackFaces::~FallbackFaces() {
+  if (fonts_)
+    FcFontSetDestroy(fonts_);
+}
+
+// Fontconfig's sorted list for the font's pattern, trimmed to the fonts that
+// each add codes to the ones before them.
+void FallbackFaces::sort() {
+  sorted_ = true;
+  FcConfig* config = configuration();
+  Pattern pattern(name_.empty() ? FcPatternCreate()
+                                : FcNameParse(reinterpret_cast<const FcChar8*>(name_.c_str())));
+  if (!pattern)
+    return;
+  if (name_.empty()) {
+    const std::string family = primary_.family(), style = primary_.style();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!style.empty())
+      FcPatternAddString(pattern.get(), FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+  }
+  pattern = substituted(config, std::move(pattern));
+  FcResult result = FcResultNoMatch;
+  fonts_ = FcFontSort(config, pattern.get(), FcTrue, nullptr, &result);
+}
+
+const Face* FallbackFaces::faceFor(int code) {
+  if (!sorted_)
+    sort();
+  for (int i = 0; fonts_ && i < fonts_->nfont; ++i) {
+    const FcPattern* font = fonts_->fonts[i];
+    FcCharSet* codes = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &codes) != FcResultMatch || !codes ||
+        !FcCharSetHasChar(codes, static_cast<FcChar32>(code)))
+      continue;
+    std::pair<std::string, int> key{patternString(font, FC_FILE), 0};
+    FcPatternGetInteger(font, FC_INDEX, 0, &key.second);
+    if (key.first.empty() || (key.first == primary_.path() && key.second == primary_.index()))
+      continue;
+    auto found = opened_.find(key);
+    if (found == opened_.end()) {
+      if (std::find(unusable_.begin(), unusable_.end(), key) != unusable_.end())
+        continue;
+      try {
+        found = opened_
+                    .emplace(key, std::make_unique<Face>(freeType_, key.first, key.second,
+                                                         primary_.pixelSize()))
+                    .first;
+      } catch (const MakeError&) {
+        unusable_.push_back(key); // a face fontconfig lists but FreeType cannot size
+        continue;
+      }
+    }
+    // Fontconfig's character set is of the font file; the face decides.
+    if (found->second->has(code))
+      return found->second.get();
+  }
+  return nullptr;
+}
+
+} // namespace txf_make
