@@ -20,8 +20,9 @@
 // Units and sizes: a font made at N px has glyphs N texels to the em, so at
 // one texel a pixel it is text of N pixels, exactly as FreeType renders it
 // (hinted, for coverage; unhinted, for distance fields). Glyph records hold
-// 8-bit sizes and offsets, which is what limits the pixel size (about 120 px
-// for DejaVu Sans; the failure says what fits for the face asked for).
+// 8-bit sizes and offsets, which is what limits the pixel size (127 px for the
+// printable ASCII of DejaVu Sans; the failure says what fits for the face and
+// characters asked for).
 //
 // Nothing here prints, aborts or throws: every failure is a value, with the
 // reason in words. FreeType, fontconfig and HarfBuzz come with this layer,
@@ -88,8 +89,9 @@ struct TxfMakeResult {
   //     installed family is "Z", which --nearest accepts
   //   cannot open PATH: No such file or directory (or FreeType's reason)
   //   cannot size PATH to N px: invalid pixel size (the font has bitmaps of ...)
-  //   the glyph of U+0057 is too large for a TXF record at 130 px (width 256);
-  //     choose a smaller size: 118 px is the largest that fits this face
+  //   the glyph of U+0040 is too large for a TXF record at 130 px (advance
+  //     130); choose a smaller size: 127 px is the largest at which every
+  //     glyph asked for fits
   //   the glyphs do not fit in a WxH atlas[; choose a smaller size or fewer
   //     characters]
   //   the font has none of the characters asked for (a font that does not grow)

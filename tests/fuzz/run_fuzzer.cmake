@@ -5,7 +5,8 @@
 #
 #   -DSTEP=build   configure and build every target with CLANGXX, and make the
 #                  seeds: TXF fonts from MKTXF (both image formats, both byte
-#                  orders, tiny atlases), F0 fonts from MKTXF, and texts with
+#                  orders, tiny atlases, extension blocks with kerning pairs and
+#                  a distance field's kind), F0 fonts from MKTXF, and texts with
 #                  every kind of colour escape, whole and cut, UTF-8 texts, and
 #                  texts to lay out
 #   -DSTEP=run     fuzz TARGET for SECONDS seconds on its corpus and seeds;
@@ -60,7 +61,10 @@ if(STEP STREQUAL "build")
     "bytes|--chars 65-67 --size 6 --atlas 16x16"
     "bitmap|--chars 65-67 --image bitmap --size 6 --atlas 16x16"
     "swapped|--chars 65,97,0x3B1 --byte-order swapped --size 6 --atlas 16x16"
-    "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0 --size 6 --atlas 16x16")
+    "swapped-bitmap|--chars 48-50 --image bitmap --byte-order swapped --gap 0 --size 6 --atlas 16x16"
+    "kerned|--chars 65,84,86,111 --size 12 --atlas 32x32"
+    "kerned-swapped|--chars 65,86,89 --byte-order swapped --size 10 --atlas 32x16"
+    "field|--chars 65,86 --distance-field --spread 2 --size 6 --atlas 32x16")
   seed_fonts(f0_fuzz f0
     "hello|--format f0 --chars 72,101,108,111 --size 6 --atlas 32x16"
     "digits|--format f0 --chars 48-50 --size 5 --atlas 32x16")

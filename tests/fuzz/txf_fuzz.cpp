@@ -1,9 +1,11 @@
 // libFuzzer target: readTxfMemory on arbitrary bytes, with the luminance-alpha
-// switch off and on, so every header, record and image path is reached.
+// switch off and on, so every header, record and image path is reached, and
+// the extension block after the image with it.
 #include "txf/txf.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -40,6 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       sum += font->image[static_cast<std::size_t>(font->imageWidth) * font->imageHeight *
                              font->imageTexelBytes -
                          1];
+    // What the extension block gave, whole or not at all, within its bounds.
+    const TxfFontInfo info = txfFontInfo(font);
+    if (info.recorded &&
+        !(info.kind == TxfFontKind::coverage ? info.spread == 0
+                                             : info.spread >= 1 && info.spread <= 255))
+      std::abort();
+    if (!info.recorded && (info.kind != TxfFontKind::coverage || info.spread != 0))
+      std::abort(); // a font that does not say is taken as coverage
+    if (std::strlen(info.family) > 255 || std::strlen(info.style) > 255 || info.pixelSize < 0 ||
+        info.kerningPairs > size / 6)
+      std::abort();
+    for (int i = 0; i + 1 < font->glyphCount && i < 64; ++i)
+      sum += txfKerning(font, font->glyphs[i].code, font->glyphs[i + 1].code);
     tableSum = sum;
     releaseTxfFont(font);
   }

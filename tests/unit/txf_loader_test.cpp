@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -367,4 +368,212 @@ TEST(TxfLoader, FailureMessageOutlivesALaterSuccess) {
   const FontPtr font = load(sampleFont());
   ASSERT_TRUE(font);
   EXPECT_STREQ(txfLoadFailure, "premature end of file.");
+}
+
+// ---------------------------------------------------------------------------
+// The extension block after the image (docs/fonts.md): what the font says it
+// is and its kerning pairs, read when it is whole, ignored as a whole when any
+// of it is wrong.
+
+namespace {
+
+// A block written byte by byte as the guide gives it, in either byte order.
+struct Block {
+  struct Record {
+    std::string tag;
+    std::vector<std::uint8_t> payload;
+  };
+  bool bigEndian = false;
+  std::vector<std::uint8_t> magic{0xFF, 'x', 't', 'f'};
+  int version = 1;
+  std::vector<Record> records;
+  long lengthChange = 0; // added to the length field, to make it lie
+
+  void number(std::vector<std::uint8_t>& out, std::uint32_t value, int size) const {
+    for (int i = 0; i < size; ++i)
+      out.push_back(static_cast<std::uint8_t>(value >> (8 * (bigEndian ? size - 1 - i : i))));
+  }
+  std::vector<std::uint8_t>
+  numbers(std::initializer_list<std::pair<std::uint32_t, int>> values) const {
+    std::vector<std::uint8_t> out;
+    for (const auto& [value, size] : values)
+      number(out, value, size);
+    return out;
+  }
+  Block& add(const std::string& tag, const std::vector<std::uint8_t>& payload) {
+    records.push_back({tag, payload});
+    return *this;
+  }
+  std::vector<std::uint8_t> bytes() const {
+    std::vector<std::uint8_t> body;
+    for (const Record& record : records) {
+      body.insert(body.end(), record.tag.begin(), record.tag.end());
+      number(body, static_cast<std::uint32_t>(record.payload.size()), 4);
+      body.insert(body.end(), record.payload.begin(), record.payload.end());
+    }
+    std::vector<std::uint8_t> out = magic;
+    number(out, static_cast<std::uint32_t>(version), 2);
+    number(out, 0, 2);
+    number(out, static_cast<std::uint32_t>(static_cast<long>(body.size()) + lengthChange), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  }
+};
+
+std::vector<std::uint8_t> name(const Block& block, const std::string& text) {
+  std::vector<std::uint8_t> out = block.numbers({{std::uint32_t(text.size()), 2}});
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+std::vector<std::uint8_t> joined(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A whole block: a distance field of spread 6 made at 48 px from "Serif
+// Test" "Bold Italic", kerning A-V by -2.5 texels and V-A by -1/64.
+Block wholeBlock(bool bigEndian) {
+  Block block;
+  block.bigEndian = bigEndian;
+  block.add("kind", block.numbers({{1, 4}, {6, 4}}))
+      .add("size", block.numbers({{48, 4}}))
+      .add("face", joined(name(block, "Serif Test"), name(block, "Bold Italic")))
+      .add("kern", block.numbers({{2, 4},
+                                  {65, 2},
+                                  {86, 2},
+                                  {std::uint32_t(-160) & 0xFFFF, 2},
+                                  {86, 2},
+                                  {65, 2},
+                                  {0xFFFF, 2}}));
+  return block;
+}
+
+// The sample font, in `bigEndian` order, with `block` after its image.
+std::vector<std::uint8_t> withBlock(const Block& block, int format = 0) {
+  FontFile file = sampleFont();
+  file.bigEndian = block.bigEndian;
+  file.format = format;
+  if (format == 1)
+    file.image.resize(static_cast<std::size_t>(file.height) * ((file.width + 7) / 8));
+  return joined(file.bytes(), block.bytes());
+}
+
+} // namespace
+
+TEST(TxfExtension, AWholeBlockSaysWhatTheFontIsInEitherByteOrder) {
+  for (const bool bigEndian : {false, true}) {
+    for (const int format : {0, 1}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + "-endian, format " +
+                   std::to_string(format));
+      const std::vector<std::uint8_t> bytes = withBlock(wholeBlock(bigEndian), format);
+      ASSERT_EQ(expectSameBothWays(bytes), nullptr);
+      const FontPtr font = fromMemory(bytes);
+      ASSERT_TRUE(font);
+      const TxfFontInfo info = txfFontInfo(font.get());
+      EXPECT_TRUE(info.recorded);
+      EXPECT_EQ(info.kind, TxfFontKind::distanceField);
+      EXPECT_EQ(info.spread, 6);
+      EXPECT_EQ(info.pixelSize, 48);
+      EXPECT_STREQ(info.family, "Serif Test");
+      EXPECT_STREQ(info.style, "Bold Italic");
+      EXPECT_EQ(info.kerningPairs, 2u);
+      EXPECT_FALSE(info.grows);
+      // -2.5 texels rounds away from zero, -1/64 to none.
+      EXPECT_EQ(txfKerning(font.get(), 'A', 'V'), -3);
+      EXPECT_EQ(txfKerning(font.get(), 'V', 'A'), 0);
+      EXPECT_EQ(txfKerning(font.get(), 'A', 'A'), 0);
+      EXPECT_EQ(txfKerning(font.get(), -1, 'V'), 0);
+      // The font itself is the one the block follows.
+      FontFile plain = sampleFont();
+      plain.bigEndian = bigEndian;
+      plain.format = format;
+      if (format == 1)
+        plain.image.resize(static_cast<std::size_t>(plain.height) * ((plain.width + 7) / 8));
+      const FontPtr without = fromMemory(plain.bytes());
+      ASSERT_TRUE(without);
+      expectSameFont(*font, *without);
+      EXPECT_FALSE(txfFontInfo(without.get()).recorded);
+      EXPECT_EQ(txfFontInfo(without.get()).kerningPairs, 0u);
+    }
+  }
+  // A record of a later version is skipped; so is a block after no image.
+  Block later = wholeBlock(false);
+  later.add("zzzz", {1, 2, 3});
+  EXPECT_TRUE(txfFontInfo(fromMemory(withBlock(later)).get()).recorded);
+  EXPECT_FALSE(txfFontInfo(fromMemory(withBlock(wholeBlock(false), 2)).get()).recorded);
+  EXPECT_FALSE(txfFontInfo(nullptr).recorded);
+  EXPECT_EQ(txfKerning(nullptr, 'A', 'V'), 0);
+}
+
+TEST(TxfExtension, AnyFaultIgnoresTheWholeBlockAndNeverTheFont) {
+  using Change = std::function<void(Block&)>;
+  auto payload = [](const char* tag, std::vector<std::uint8_t> bytes) {
+    return Change([=](Block& b) {
+      for (Block::Record& record : b.records)
+        if (record.tag == tag)
+          record.payload = bytes;
+    });
+  };
+  const Block whole = wholeBlock(false);
+  const struct {
+    const char* what;
+    Change change;
+  } faults[] = {
+      {"another magic",
+       [](Block& b) {
+         b.magic = {0xFF, 'x', 't', 'g'};
+       }},
+      {"version 2", [](Block& b) { b.version = 2; }},
+      {"a length past the end", [](Block& b) { b.lengthChange = 1; }},
+      {"a length inside a record", [](Block& b) { b.lengthChange = -1; }},
+      {"a record longer than the block",
+       [](Block& b) { b.records.back().payload.resize(b.records.back().payload.size() - 6); }},
+      {"two kind records", [&](Block& b) { b.records.push_back(whole.records[0]); }},
+      {"kind 2", payload("kind", whole.numbers({{2, 4}, {6, 4}}))},
+      {"a distance field of spread 0", payload("kind", whole.numbers({{1, 4}, {0, 4}}))},
+      {"coverage with a spread", payload("kind", whole.numbers({{0, 4}, {3, 4}}))},
+      {"a kind record too long", payload("kind", whole.numbers({{0, 4}, {0, 4}, {0, 1}}))},
+      {"size 0", payload("size", whole.numbers({{0, 4}}))},
+      {"a family with a NUL",
+       payload("face", joined(name(whole, std::string("Se\0rif", 6)), name(whole, "Bold")))},
+      {"a style cut off", payload("face", joined(name(whole, "Serif"), whole.numbers({{9, 2}})))},
+      {"a name of 300 bytes",
+       payload("face", joined(name(whole, std::string(300, 'x')), name(whole, "")))},
+      {"fewer pairs than counted",
+       payload("kern", whole.numbers({{3, 4}, {65, 2}, {86, 2}, {0xFF00, 2}}))},
+      {"pairs out of order",
+       payload("kern",
+               whole.numbers({{2, 4}, {86, 2}, {65, 2}, {5, 2}, {65, 2}, {86, 2}, {5, 2}}))},
+      {"a pair given twice",
+       payload("kern",
+               whole.numbers({{2, 4}, {65, 2}, {86, 2}, {5, 2}, {65, 2}, {86, 2}, {7, 2}}))},
+      {"a pair of value 0", payload("kern", whole.numbers({{1, 4}, {65, 2}, {86, 2}, {0, 2}}))},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    Block block = wholeBlock(false);
+    fault.change(block);
+    std::vector<std::uint8_t> bytes = withBlock(block);
+    txfLoadFailure = "before";
+    ASSERT_EQ(expectSameBothWays(bytes), nullptr);
+    txfLoadFailure = "before";
+    const FontPtr font = fromMemory(bytes);
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(txfLoadFailure, "before");
+    const TxfFontInfo info = txfFontInfo(font.get());
+    EXPECT_FALSE(info.recorded);
+    EXPECT_EQ(info.pixelSize, 0);
+    EXPECT_STREQ(info.family, "");
+    EXPECT_EQ(info.kerningPairs, 0u);
+    EXPECT_EQ(txfKerning(font.get(), 'A', 'V'), 0);
+  }
+  // A block cut off anywhere is no block.
+  const std::vector<std::uint8_t> bytes = withBlock(whole);
+  const std::size_t blockStart = bytes.size() - whole.bytes().size();
+  for (std::size_t end = blockStart; end < bytes.size(); ++end) {
+    const FontPtr font(readTxfMemory(bytes.data(), end));
+    ASSERT_TRUE(font) << end;
+    EXPECT_FALSE(txfFontInfo(font.get()).recorded) << end;
+  }
 }

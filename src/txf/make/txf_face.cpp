@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -234,19 +235,37 @@ std::string codeName(int code) {
   return name;
 }
 
+namespace {
+
+struct RecordField {
+  const char* name;
+  int value, low, high;
+};
+
+// The fields of a glyph record: sizes are unsigned bytes, offsets and the
+// advance signed ones.
+std::array<RecordField, 5> recordFields(const RenderedGlyph& glyph) {
+  return {{{"width", glyph.width, 0, 255},
+           {"height", glyph.height, 0, 255},
+           {"x offset", glyph.xOffset, -128, 127},
+           {"y offset", glyph.yOffset, -128, 127},
+           {"advance", glyph.advance, -128, 127}}};
+}
+
+} // namespace
+
 std::string recordOverflow(const RenderedGlyph& glyph) {
-  const struct {
-    const char* name;
-    int value, low, high;
-  } fields[] = {{"width", glyph.width, 0, 255},
-                {"height", glyph.height, 0, 255},
-                {"x offset", glyph.xOffset, -128, 127},
-                {"y offset", glyph.yOffset, -128, 127},
-                {"advance", glyph.advance, -128, 127}};
-  for (const auto& field : fields)
+  for (const RecordField& field : recordFields(glyph))
     if (field.value < field.low || field.value > field.high)
       return std::string(field.name) + " " + std::to_string(field.value);
   return {};
+}
+
+int recordMargin(const RenderedGlyph& glyph) {
+  int margin = 255;
+  for (const RecordField& field : recordFields(glyph))
+    margin = std::min({margin, field.value - field.low, field.high - field.value});
+  return margin;
 }
 
 bool namesFontFile(const std::string& font) {
@@ -330,6 +349,42 @@ bool Face::render(int code, int spread, RenderedGlyph& glyph) const {
   if (index == 0)
     return false;
   renderIndex(index, code, spread, glyph);
+  return true;
+}
+
+bool Face::measure(int code, int spread, RenderedGlyph& glyph) const {
+  const FT_UInt index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(code));
+  if (index == 0)
+    return false;
+  const FT_Int32 load = spread > 0 ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+  if (FT_Load_Glyph(face_, index, load) != 0)
+    return false;
+  const FT_GlyphSlot slot = face_->glyph;
+  glyph = RenderedGlyph{};
+  glyph.code = code;
+  glyph.advance = static_cast<int>((slot->advance.x + 32) / 64);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // The renderers cover the outline's box widened to whole texels.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const auto floor = [](FT_Pos v) { return static_cast<int>((v & -64) / 64); };
+    const auto ceil = [](FT_Pos v) { return static_cast<int>(((v + 63) & -64) / 64); };
+    glyph.xOffset = floor(box.xMin);
+    glyph.yOffset = floor(box.yMin);
+    glyph.width = ceil(box.xMax) - glyph.xOffset;
+    glyph.height = ceil(box.yMax) - glyph.yOffset;
+    if (glyph.width > 0 && glyph.height > 0 && spread > 0) {
+      glyph.width += 2 * spread;
+      glyph.height += 2 * spread;
+      glyph.xOffset -= spread;
+      glyph.yOffset -= spread;
+    }
+  } else {
+    glyph.width = static_cast<int>(slot->metrics.width / 64);
+    glyph.height = static_cast<int>(slot->metrics.height / 64);
+    glyph.xOffset = static_cast<int>(slot->metrics.horiBearingX / 64);
+    glyph.yOffset = static_cast<int>(slot->metrics.horiBearingY / 64) - glyph.height;
+  }
   return true;
 }
 

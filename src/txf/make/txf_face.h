@@ -41,6 +41,10 @@ struct RenderedGlyph {
 // empty.
 std::string recordOverflow(const RenderedGlyph& glyph);
 
+// How far the glyph's fields stay from the limits of its TXF record: 0 when
+// one of them is at a limit, negative when one is beyond.
+int recordMargin(const RenderedGlyph& glyph);
+
 // "U+00E9".
 std::string codeName(int code);
 
@@ -100,6 +104,10 @@ public:
   // face was opened with must spread as far). Throws MakeError when FreeType
   // cannot load or render it.
   bool render(int code, int spread, RenderedGlyph& glyph) const;
+  // The glyph's record fields (no coverage) as rendering would give them,
+  // from its outline's box without rendering it: exact for the usual outline
+  // fonts, near for others. False when the face lacks the code.
+  bool measure(int code, int spread, RenderedGlyph& glyph) const;
   // The face's missing-character symbol (glyph index 0), given `code`.
   RenderedGlyph renderMissingSymbol(int code, int spread) const;
 

@@ -188,9 +188,10 @@ void FaceKerning::shapeGroup(const std::vector<int>& fresh, const std::vector<in
 void FaceKerning::shape(const std::vector<int>& codes, unsigned script,
                         txf_detail::KerningTable& table) {
   hb_buffer_clear_contents(buffer_);
-  for (std::size_t i = 0; i < codes.size(); ++i)
-    hb_buffer_add(buffer_, static_cast<hb_codepoint_t>(codes[i]), static_cast<unsigned>(i));
-  hb_buffer_set_content_type(buffer_, HB_BUFFER_CONTENT_TYPE_UNICODE);
+  // Each code its own cluster, numbered by its place in the run.
+  static_assert(sizeof(int) == sizeof(hb_codepoint_t), "codes are handed over as they are");
+  hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(codes.data()),
+                           static_cast<int>(codes.size()), 0, static_cast<int>(codes.size()));
   hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer_, static_cast<hb_script_t>(script));
   hb_shape(hbFont_, buffer_, shapingFeatures, std::size(shapingFeatures));

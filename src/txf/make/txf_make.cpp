@@ -266,9 +266,11 @@ private:
   }
 
   // The largest pixel size, below the one asked for, at which each of the
-  // glyphs fits its record; 0 when none does.
+  // glyphs fits its record; 0 when none does. Sizes are searched with the
+  // glyphs measured from their outlines, and the answer made sure of by
+  // rendering them at it and at the next size up.
   int largestSize(const std::vector<std::pair<const Face*, int>>& asked) const {
-    auto fits = [&](int size) {
+    auto fits = [&](int size, bool rendered) {
       try {
         std::map<const Face*, std::unique_ptr<Face>> resized;
         for (const auto& [face, code] : asked) {
@@ -276,22 +278,32 @@ private:
           if (!at)
             at = std::make_unique<Face>(freeType_, face->path(), face->index(), size);
           RenderedGlyph glyph;
-          if (at->render(code, spread_, glyph) && !recordOverflow(glyph).empty())
+          if (!at->measure(code, spread_, glyph))
+            continue;
+          // Rendering gives the measured box, or one a texel or two away:
+          // only glyphs that near a limit are rendered to make sure.
+          if (rendered && recordMargin(glyph) <= 2)
+            at->render(code, spread_, glyph);
+          if (!recordOverflow(glyph).empty())
             return false;
         }
         return true;
       } catch (const MakeError&) {
-        return false; // a size the face has no strike for
+        return false; // a size the face has no strike for, or a glyph it cannot render
       }
     };
     int low = 0, high = options_.pixelSize - 1; // `low` fits (0 standing for none)
     while (low < high) {
       const int middle = low + (high - low + 1) / 2;
-      if (fits(middle))
+      if (fits(middle, false))
         low = middle;
       else
         high = middle - 1;
     }
+    while (low + 1 < options_.pixelSize && fits(low + 1, true))
+      ++low;
+    while (low > 0 && !fits(low, true))
+      --low;
     return low;
   }
 
