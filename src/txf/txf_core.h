@@ -25,7 +25,7 @@
 // Use, with a context of GL 3.3 or later current:
 //
 //   TxfCoreRenderer renderer;                        // once per context
-//   TxfCoreFont font(*txfFont, TxfFontKind::coverage); // once per font
+//   TxfCoreFont font(*txfFont);                      // once per font
 //   TxfLayout layout = layOutTxfText(txfFont, text, length, options);
 //   renderer.draw(font, layout, x, y, matrix, style);  // every frame
 //
@@ -103,6 +103,13 @@ public:
   // neighbours at the small levels where the atlas's gaps run out. Distance
   // fields are always sampled from level 0 only. Cost: one glTexImage2D of
   // W x H bytes (plus the chain), and a copy of the image when it holds pairs.
+  //
+  // The kind is the one the font records (txfFontInfo, txf.h: mktxf's fonts
+  // and fonts made at run time say what they are), else coverage.
+  explicit TxfCoreFont(const TxfFont& font, bool mipmaps = false);
+  // The same with the kind given, for a font that does not record one. A font
+  // that records its kind is made with that kind all the same, and a `kind`
+  // that disagrees is reported by failure() (the texture is made and draws).
   TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps = false);
   ~TxfCoreFont(); // deletes the texture
   TxfCoreFont(const TxfCoreFont&) = delete;
@@ -112,19 +119,31 @@ public:
   TxfFontKind kind() const { return kind_; }
   GLuint texture() const { return texture_; } // 0 when it could not be made
 
-  // Null when the texture was made, else one of:
+  // Null when the texture was made as asked, else one of:
   //   "the font has no image."            its file had an unknown image format
   //   "the image is too large for this GL."  wider or higher than
   //                                       GL_MAX_TEXTURE_SIZE
   //   "no OpenGL context is current."
   //   "OpenGL 3.3 or later is needed."
+  //   "the font records that it is a distance field: drawn as one." (or "...
+  //   that it is coverage: drawn as coverage."): the kind given disagrees
+  //   with the font's; the texture is made, and draws as the font's kind.
   const char* failure() const { return failure_; }
 
+  // A font that grows (txf_make.h): the texture follows it by sub-image
+  // uploads of the rows a growth changed, made by the renderer's next prepare
+  // or draw with this font (mipmaps made again with glGenerateMipmap).
+
 private:
+  friend class TxfCoreRenderer;
+  void refresh() const; // uploads the rows grown since the texture was last brought up to date
+
   const TxfFont* font_;
   TxfFontKind kind_;
+  bool mipmaps_ = false;
   GLuint texture_ = 0;
   const char* failure_ = nullptr;
+  mutable std::size_t bands_ = 0; // of the font's image changes, those in the texture
 };
 
 // A text kept on the GPU: its vertices in a buffer of its own, with a vertex
@@ -194,19 +213,19 @@ public:
   // differ from the last draw's. A text of more than 128 quads drawn in one
   // layer is drawn by one glMultiDrawElementsBaseVertex, in pieces of 128
   // quads, which Mesa's llvmpipe draws twice as fast as one long draw.
-  void draw(const TxfCoreText& text, float x, float y, const float matrix[16],
-            const TxfTextStyle& style = {});
+  const char* draw(const TxfCoreText& text, float x, float y, const float matrix[16],
+                   const TxfTextStyle& style = {});
   // Draws a layout as it is: its quads written straight into the renderer's
   // streaming buffer (one upload of 64 bytes a quad, no allocation once the
   // buffer has grown to the texts drawn), then one draw call. The layout's
   // font must be `font`'s.
-  void draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
-            const float matrix[16], const TxfTextStyle& style = {});
+  const char* draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
+                   const float matrix[16], const TxfTextStyle& style = {});
   // `length` bytes of UTF-8 text on one line (laid out as prepare does), then
   // drawn as a layout is. Adds the lay-out's cost to each draw: prepare a text
   // that does not change instead.
-  void draw(const TxfCoreFont& font, const char* utf8, int length, float x, float y,
-            const float matrix[16], const TxfTextStyle& style = {});
+  const char* draw(const TxfCoreFont& font, const char* utf8, int length, float x, float y,
+                   const float matrix[16], const TxfTextStyle& style = {});
 
   // How a style is drawn. A text is drawn in one call as up to three layers,
   // bottom first, each over the whole text before the next begins, so that no
@@ -217,8 +236,11 @@ public:
   //   2. the outline, when outlineWidth > 0 and outlineColour.alpha > 0: the
   //      glyphs widened by outlineWidth, under the glyphs themselves;
   //   3. the glyphs in `colour`.
-  // Distances are the font's texels times spread / 128 (spread: the style's,
-  // which must be the font's). outlineWidth + shadowSoftness is cut to
+  // Distances are the font's texels times spread / 128: the spread the font
+  // records, else the style's, else 8. A style's spread that differs from the
+  // one the font records is not used, and every draw returns why ("the
+  // style's spread is not the one the font records: drawn with the font's");
+  // otherwise a draw returns null. outlineWidth + shadowSoftness is cut to
   // spread - 2 texels: farther out the field holds no distance, and the glyph's
   // rectangle would show. A coverage font has no distances: its glyphs are
   // drawn in `colour` with the texels as alpha, and a shadow is the same

@@ -8,7 +8,9 @@
 // A distance-field font stores, per texel, the distance to the glyph's outline
 // (128 on the outline, falling by 128 / spread a texel outwards): the outline
 // and the shadow are cut from those distances, so they need the spread the font
-// was made with (mktxf --spread, 8 unless given).
+// was made with (mktxf --spread, 8 unless given). A font that records its kind
+// and spread (txfFontInfo, txf.h: mktxf's fonts and fonts made at run time)
+// is drawn with them, whatever the style says.
 #pragma once
 
 struct TxfColour {
@@ -26,5 +28,9 @@ struct TxfTextStyle {
   float shadowOffset[2] = {0, 0};
   float shadowSoftness = 0; // texels over which the shadow fades out
   TxfColour shadowColour{0, 0, 0, 0};
-  float spread = 8; // of the distance-field font, in texels
+  // Of the distance-field font, in texels. 0 (or less, or not a number): the
+  // spread the font records, else 8. A font that records its spread is drawn
+  // with it, and a spread given here that differs is reported by the drawing
+  // calls (their return value).
+  float spread = 0;
 };

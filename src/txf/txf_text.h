@@ -38,7 +38,11 @@ class TxfLayout; // txf_layout.h
 //    below does that, with an outline and a shadow.
 // Drawn with neither blending nor the alpha test, an alpha texture shows every
 // glyph as a box of the current colour. Both kinds of font are uploaded alike,
-// so the call is not told which kind a font is (TXF files do not record it).
+// so the call is not told which kind a font is.
+//
+// A font that grows (txf_make.h) keeps its texture up to date by itself: the
+// calls that draw UTF-8 text or layouts upload the rows a growth changed
+// (refreshTxfTexture, txf.h), with no whole upload again.
 
 // Gives the font a texture name (a generated one, unless the font has one),
 // binds it to GL_TEXTURE_2D, uploads the image as GL_ALPHA8 and sets the
@@ -88,6 +92,17 @@ void releaseTxfFontAndTexture(TxfFont* font);
 //
 // The edges are the alpha test's: sharp at any scale, one pixel or the other,
 // not smoothed.
+//
+// The font's kind and spread: a font that records them (mktxf's fonts, fonts
+// made at run time; txfFontInfo) is drawn as what it is, with its own spread.
+// A style's spread that differs from the one the font records is not used, and
+// the call returns why ("the style's spread is not the one the font records:
+// drawn with the font's"); otherwise it returns null. A font that records it
+// is coverage has no distances to cut: its glyphs are blended in their colour
+// (alpha times the texel), over a shadow of the same glyphs moved by the
+// offset, with no outline and no softness, as the core-profile renderer draws
+// it. A font that records nothing is taken as a distance field of the style's
+// spread, or 8 when the style gives none.
 
 // Draws `length` bytes of UTF-8 text as drawTxfUtf8Text does (never fatal; the
 // same glyphs, replacements and skipped codes) from a distance-field font whose
@@ -120,8 +135,8 @@ void releaseTxfFontAndTexture(TxfFont* font);
 // a measure of the text. Opaque colours: one pass a layer, so the glyphs
 // alone take one, outlined two, with a hard shadow three; a translucent layer
 // takes two, a soft shadow two for each band of it and one more for its inside.
-void drawTxfStyledText(const TxfFont* font, const char* text, int length,
-                       const TxfTextStyle& style);
+const char* drawTxfStyledText(const TxfFont* font, const char* text, int length,
+                              const TxfTextStyle& style);
 
 // Draws a layout (txf_layout.h) as drawTxfLayout does, its origin at the
 // current matrix's origin and each glyph on its exact texels, in `style`: the
@@ -129,4 +144,4 @@ void drawTxfStyledText(const TxfFont* font, const char* text, int length,
 // matrix is left as it was, as drawTxfLayout leaves it. An empty layout draws
 // nothing. Cost: one drawTxfLayout a pass (one draw call from the layout's own
 // vertices).
-void drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style);
+const char* drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style);

@@ -8,6 +8,7 @@
 
 #include "glyph_fidelity.h"
 #include "txf/txf_core.h"
+#include "txf/txf_make.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,6 +401,7 @@ TEST_F(TxfCore, OutlineAndShadowShowInTheirColours) {
   core_context::useWindow(Profile::core);
   TxfCoreRenderer renderer;
   const TxfCoreFont font(*txf, TxfFontKind::distanceField);
+  const float spread = static_cast<float>(txfFontInfo(txf.get()).spread); // mktxf's 8
   const std::string text = "HOg";
   const TxfLayout layout = layOutTxfText(txf.get(), text.data(), int(text.size()));
   const std::vector<TxfVertex> quads = verticesOf(layout);
@@ -438,10 +440,9 @@ TEST_F(TxfCore, OutlineAndShadowShowInTheirColours) {
     for (int py = 0; py < core_context::windowSize; ++py)
       for (int px = 0; px < core_context::windowSize; ++px) {
         const float x = (px + 0.5f - originX) / scale, y = (py + 0.5f - originY) / scale;
-        const float d = textDistance(*txf, quads, x, y, style.spread);
+        const float d = textDistance(*txf, quads, x, y, spread);
         const float moved =
-            c.shadow ? textDistance(*txf, quads, x - c.offsetX, y - c.offsetY, style.spread)
-                     : -style.spread;
+            c.shadow ? textDistance(*txf, quads, x - c.offsetX, y - c.offsetY, spread) : -spread;
         const Rgb got = picture.at(px, py);
         bool ok = true;
         if (d > margin) {
@@ -694,3 +695,114 @@ TEST_F(TxfCore, WhatCannotBeDrawnSaysWhyAndDrawsNothing) {
   renderer.draw(font, "AAA", 3, 0, 0, view.data());
   EXPECT_EQ(core_context::readPicture().at(12, 12), harness::colours::white);
 }
+
+// A font that grows: its TxfCoreFont's texture follows by the rows a growth
+// wrote (a texel marked in the texture alone survives, as no whole upload
+// again would let it), and a text prepared before the growth draws as it did.
+TEST_F(TxfCore, AGrowingFontsTextureFollowsByRows) {
+  core_context::useWindow(Profile::core);
+  TxfMakeOptions options;
+  options.pixelSize = 20;
+  const TxfMakeResult made = makeTxfFont(glyph_fidelity::fontPath, options);
+  const FontPtr txf(made.font);
+  ASSERT_TRUE(txf) << made.failure;
+  TxfCoreRenderer renderer;
+  const TxfCoreFont font(*txf);
+  ASSERT_EQ(font.failure(), nullptr) << font.failure();
+  const std::string hello = "Hello";
+  TxfCoreText prepared;
+  renderer.prepare(prepared, font, hello.data(), int(hello.size()));
+  const core_context::Matrix view = core_context::pixelView();
+  core_context::clear(harness::colours::black);
+  renderer.draw(prepared, 20, 300, view.data());
+  const core_context::Picture before = core_context::readPicture();
+
+  const GLubyte mark = 200;
+  glBindTexture(GL_TEXTURE_2D, font.texture());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, txf->imageWidth - 1, txf->imageHeight - 1, 1, 1, GL_RED,
+                  GL_UNSIGNED_BYTE, &mark);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  const std::string greek = "Καλημέρα";
+  ASSERT_EQ(prepareTxfGlyphs(txf.get(), greek.data(), int(greek.size())), 0);
+  const TxfLayout layout = layOutTxfText(txf.get(), greek.data(), int(greek.size()));
+  core_context::clear(harness::colours::black);
+  renderer.draw(font, layout, 20, 100, view.data());
+  ExpectedPicture expected;
+  expected.add(*txf, layout, 20, 100);
+  std::string where;
+  EXPECT_EQ(expected.differences(core_context::readPicture(), 1, where), 0) << where;
+  EXPECT_GT(expected.inked(), 100);
+
+  std::vector<GLubyte> texels(std::size_t(txf->imageWidth) * std::size_t(txf->imageHeight));
+  glBindTexture(GL_TEXTURE_2D, font.texture());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(texels.back(), mark);
+  texels.back() = 0;
+  EXPECT_EQ(std::memcmp(texels.data(), txf->image, texels.size()), 0);
+
+  core_context::clear(harness::colours::black);
+  renderer.draw(prepared, 20, 300, view.data());
+  EXPECT_EQ(core_context::readPicture().rgba, before.rgba);
+}
+
+#ifdef GLTOUR_MKTXF
+
+// A font that records its kind and spread is drawn as what it is: a kind
+// given that disagrees is reported and not used, a style's spread that
+// disagrees is reported by the draw and not used; a font without the record
+// is drawn as it always was, with the kind and spread the program gives.
+TEST_F(TxfCore, AFontThatSaysWhatItIsIsDrawnAsItSays) {
+  core_context::useWindow(Profile::core);
+  const FontPtr field = makeFont("--size 32 --distance-field --spread 6", "field.txf");
+  const FontPtr plain = makeFont("--size 32 --distance-field --spread 6 --plain", "plain.txf");
+  ASSERT_TRUE(field && plain);
+  TxfCoreRenderer renderer;
+  const core_context::Matrix view = core_context::pixelView(40, 200, 3);
+  TxfTextStyle style;
+  style.outlineWidth = 3;
+  style.outlineColour = {1, 0, 0, 1};
+  auto picture = [&](const TxfCoreFont& font, const TxfTextStyle& look,
+                     const char** said = nullptr) {
+    core_context::clear(harness::colours::black);
+    const char* report = renderer.draw(font, "Rag", 3, 0, 0, view.data(), look);
+    if (said)
+      *said = report;
+    return core_context::readPicture().rgba;
+  };
+
+  const TxfCoreFont recorded(*field);
+  EXPECT_EQ(recorded.kind(), TxfFontKind::distanceField);
+  EXPECT_EQ(recorded.failure(), nullptr);
+  const char* said = "unset";
+  const std::vector<GLubyte> right = picture(recorded, style, &said);
+  EXPECT_EQ(said, nullptr);
+
+  const TxfCoreFont told(*field, TxfFontKind::coverage);
+  EXPECT_STREQ(told.failure(), "the font records that it is a distance field: drawn as one.");
+  EXPECT_EQ(told.kind(), TxfFontKind::distanceField);
+  EXPECT_EQ(picture(told, style), right);
+
+  TxfTextStyle wrong = style;
+  wrong.spread = 8;
+  EXPECT_EQ(picture(recorded, wrong, &said), right);
+  EXPECT_STREQ(said, "the style's spread is not the one the font records: drawn with the font's");
+
+  // Without the record the program's word holds, as before: the spread 6 it
+  // gives draws what the recorded 6 draws, and the 8 it assumes without one
+  // draws something else.
+  const TxfCoreFont unrecorded(*plain, TxfFontKind::distanceField);
+  EXPECT_EQ(unrecorded.failure(), nullptr);
+  TxfTextStyle six = style;
+  six.spread = 6;
+  EXPECT_EQ(picture(unrecorded, six, &said), right);
+  EXPECT_EQ(said, nullptr);
+  EXPECT_NE(picture(unrecorded, style), right);
+  EXPECT_EQ(TxfCoreFont(*plain).kind(), TxfFontKind::coverage);
+}
+
+#endif

@@ -458,4 +458,65 @@ TEST(TxfStyledText, RestoresTheStateItSets) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A font that records its kind and spread is drawn as what it is: a style's
+// spread that disagrees is reported and not used, one not given takes the
+// font's; a coverage font is blended in its colour; a font without the record
+// is drawn with the spread the style gives, as before.
+TEST(TxfStyledText, AFontThatSaysWhatItIsIsDrawnAsItSays) {
+  using namespace harness::colours;
+  useGlWindow(canvasSize, canvasSize);
+  auto ready = [](const std::string& options, const std::string& name) {
+    FontPtr font = make(options + " " + fontPath, name);
+    if (font) {
+      EXPECT_NE(setUpTxfReadyTexture(font.get(), false), 0u);
+    }
+    return font;
+  };
+  const FontPtr field = ready("--distance-field --spread 6 --size 32", "six.txf");
+  const FontPtr plain = ready("--distance-field --spread 6 --size 32 --plain", "plain-six.txf");
+  const FontPtr coverage = ready("--size 32", "coverage.txf");
+  ASSERT_TRUE(field && plain && coverage);
+  const char* text = "Rag";
+  TxfTextStyle style;
+  style.outlineWidth = 3;
+  style.outlineColour = colour(red);
+  auto draw = [&](const TxfFont& font, float spread, const char** said = nullptr) {
+    TxfTextStyle look = style;
+    look.spread = spread;
+    return picture(black, [&] {
+      const char* report = drawTxfStyledText(&font, text, 3, look);
+      if (said)
+        *said = report;
+    });
+  };
+  const char* said = "unset";
+  const harness::Image right = draw(*field, 0, &said);
+  EXPECT_EQ(said, nullptr);
+  EXPECT_EQ(mismatches(draw(*field, 8, &said), [&](int x, int y) { return right.atGl(x, y); }), 0);
+  EXPECT_STREQ(said, "the style's spread is not the one the font records: drawn with the font's");
+  EXPECT_EQ(mismatches(draw(*plain, 6, &said), [&](int x, int y) { return right.atGl(x, y); }), 0);
+  EXPECT_EQ(said, nullptr);
+  EXPECT_GT(mismatches(draw(*plain, 0), [&](int x, int y) { return right.atGl(x, y); }), 100);
+
+  // Coverage: the glyphs blended in the style's colour, as the layout's own
+  // drawing with blending puts them, and no outline.
+  const TxfLayout layout = layOutTxfText(coverage.get(), text, 3);
+  const harness::Image blended = picture(black, [&] {
+    glBindTexture(GL_TEXTURE_2D, coverage->textureName);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor3f(1, 1, 1);
+    drawTxfLayout(layout);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+  });
+  const harness::Image styledCoverage =
+      picture(black, [&] { EXPECT_EQ(drawTxfStyledText(layout, style), nullptr); });
+  EXPECT_EQ(mismatches(styledCoverage, [&](int x, int y) { return blended.atGl(x, y); }), 0);
+  EXPECT_EQ(count(maskOf(styledCoverage, [](Rgb p) { return p.r > p.g; })), 0); // no red ring
+  EXPECT_GT(count(maskOf(styledCoverage, [](Rgb p) { return p == white; })), 500);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 #endif

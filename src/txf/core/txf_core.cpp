@@ -126,13 +126,68 @@ void bindTexture(GLenum target, GLint name) {
   glBindTexture(target, static_cast<GLuint>(name));
 }
 
+// The unpack state an upload of packed one-byte rows needs (alignment 1, no
+// row length or skips, no pixel unpack buffer) and the 2D texture binding,
+// put back as they were when it goes.
+class TexelUpload {
+public:
+  TexelUpload() {
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  }
+
+private:
+  const SavedInteger binding_{GL_TEXTURE_BINDING_2D, bindTexture, GL_TEXTURE_2D};
+  const SavedInteger unpackBuffer_{GL_PIXEL_UNPACK_BUFFER_BINDING, bindBuffer,
+                                   GL_PIXEL_UNPACK_BUFFER};
+  const SavedInteger alignment_{GL_UNPACK_ALIGNMENT, setPixelStore, GL_UNPACK_ALIGNMENT};
+  const SavedInteger rowLength_{GL_UNPACK_ROW_LENGTH, setPixelStore, GL_UNPACK_ROW_LENGTH};
+  const SavedInteger skipRows_{GL_UNPACK_SKIP_ROWS, setPixelStore, GL_UNPACK_SKIP_ROWS};
+  const SavedInteger skipPixels_{GL_UNPACK_SKIP_PIXELS, setPixelStore, GL_UNPACK_SKIP_PIXELS};
+};
+
+// Rows [begin, end) of the font's image, one byte a texel: the image's own
+// bytes, or the luminance bytes of a font read with luminance-alpha pairs,
+// copied into `scratch`.
+const GLubyte* imageRows(const TxfFont& font, int begin, int end, std::vector<GLubyte>& scratch) {
+  const std::size_t width = std::size_t(font.imageWidth);
+  if (font.imageTexelBytes != 2)
+    return font.image + std::size_t(begin) * width;
+  const std::size_t texels = width * std::size_t(end - begin);
+  scratch.resize(texels);
+  const GLubyte* pairs = font.image + 2 * std::size_t(begin) * width;
+  for (std::size_t i = 0; i < texels; ++i)
+    scratch[i] = pairs[2 * i];
+  return scratch.data();
+}
+
+// The kind and the spread a font records, if any.
+const txf_detail::FontRecord* recordOf(const TxfFont& font) {
+  const TxfFontStorage* store = font.storage.get();
+  return store && store->record.kindRecorded ? &store->record : nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 // The font's texture
 
+TxfCoreFont::TxfCoreFont(const TxfFont& font, bool mipmaps)
+    : TxfCoreFont(font, recordOf(font) ? recordOf(font)->kind : TxfFontKind::coverage, mipmaps) {}
+
 TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
-    : font_(&font), kind_(kind) {
+    : font_(&font), kind_(kind), mipmaps_(mipmaps) {
+  const char* disagreement = nullptr;
+  if (const txf_detail::FontRecord* record = recordOf(font)) {
+    if (record->kind != kind)
+      disagreement = record->kind == TxfFontKind::distanceField
+                         ? "the font records that it is a distance field: drawn as one."
+                         : "the font records that it is coverage: drawn as coverage.";
+    kind_ = record->kind;
+  }
   failure_ = contextFailure();
   if (failure_)
     return;
@@ -148,29 +203,11 @@ TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
   }
 
   // A font read with luminance-alpha pairs keeps both bytes of a texel alike.
-  const std::size_t texels = std::size_t(font.imageWidth) * std::size_t(font.imageHeight);
   std::vector<GLubyte> bytes;
-  const GLubyte* image = font.image;
-  if (font.imageTexelBytes == 2) {
-    bytes.resize(texels);
-    for (std::size_t i = 0; i < texels; ++i)
-      bytes[i] = font.image[2 * i];
-    image = bytes.data();
-  }
-
-  const SavedInteger binding(GL_TEXTURE_BINDING_2D, bindTexture, GL_TEXTURE_2D);
-  const SavedInteger unpackBuffer(GL_PIXEL_UNPACK_BUFFER_BINDING, bindBuffer,
-                                  GL_PIXEL_UNPACK_BUFFER);
-  const SavedInteger alignment(GL_UNPACK_ALIGNMENT, setPixelStore, GL_UNPACK_ALIGNMENT);
-  const SavedInteger rowLength(GL_UNPACK_ROW_LENGTH, setPixelStore, GL_UNPACK_ROW_LENGTH);
-  const SavedInteger skipRows(GL_UNPACK_SKIP_ROWS, setPixelStore, GL_UNPACK_SKIP_ROWS);
-  const SavedInteger skipPixels(GL_UNPACK_SKIP_PIXELS, setPixelStore, GL_UNPACK_SKIP_PIXELS);
-  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-
+  const GLubyte* image = imageRows(font, 0, font.imageHeight, bytes);
+  if (font.storage)
+    bands_ = font.storage->imageChanges.size(); // the image as it is now
+  const TexelUpload upload;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.imageWidth, font.imageHeight, 0, GL_RED,
@@ -182,18 +219,41 @@ TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps && kind == TxfFontKind::coverage) {
+  if (mipmaps && kind_ == TxfFontKind::coverage) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
+  failure_ = disagreement;
 }
 
 TxfCoreFont::~TxfCoreFont() {
   if (texture_)
     glDeleteTextures(1, &texture_);
+}
+
+void TxfCoreFont::refresh() const {
+  const TxfFontStorage* store = font_->storage.get();
+  if (!store || bands_ >= store->imageChanges.size())
+    return;
+  int begin = font_->imageHeight, end = 0;
+  for (std::size_t i = bands_; i < store->imageChanges.size(); ++i) {
+    begin = std::min(begin, store->imageChanges[i].begin);
+    end = std::max(end, store->imageChanges[i].end);
+  }
+  bands_ = store->imageChanges.size();
+  if (!texture_ || begin >= end)
+    return;
+  std::vector<GLubyte> bytes;
+  const GLubyte* rows = imageRows(*font_, begin, end, bytes);
+  const TexelUpload upload;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font_->imageWidth, end - begin, GL_RED,
+                  GL_UNSIGNED_BYTE, rows);
+  if (mipmaps_ && kind_ == TxfFontKind::coverage)
+    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,7 +330,7 @@ struct Layers {
   }
 };
 
-Layers layersOf(const TxfTextStyle& style, TxfFontKind kind) {
+Layers layersOf(const TxfTextStyle& style, TxfFontKind kind, float spread) {
   constexpr float still[2] = {0, 0};
   Layers layers;
   if (kind == TxfFontKind::coverage) {
@@ -279,7 +339,7 @@ Layers layersOf(const TxfTextStyle& style, TxfFontKind kind) {
     layers.add(still, style.colour, 0, 0);
     return layers;
   }
-  const txf_detail::StyleReach reach = txf_detail::reachOf(style);
+  const txf_detail::StyleReach reach = txf_detail::reachOf(style, spread);
   if (style.shadowColour.alpha > 0)
     layers.add(style.shadowOffset, style.shadowColour, -reach.outline - reach.softness,
                -reach.outline);
@@ -318,8 +378,8 @@ struct TxfCoreRenderer::State {
   bool compile(Program& program, bool distanceField, bool layered);
   bool ensureIndices(std::size_t quads);
   void makeArrays(TxfCoreText& text);
-  void submit(const TxfCoreText& text, GLint firstVertex, float x, float y, const float matrix[16],
-              const TxfTextStyle& style);
+  const char* submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
+                     const float matrix[16], const TxfTextStyle& style);
 };
 
 bool TxfCoreRenderer::State::compile(Program& target, bool field, bool layered) {
@@ -471,20 +531,22 @@ void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const 
   prepare(text, font, layOutTxfText(&font.font(), utf8, length));
 }
 
-void TxfCoreRenderer::draw(const TxfCoreText& text, float x, float y, const float matrix[16],
-                           const TxfTextStyle& style) {
+const char* TxfCoreRenderer::draw(const TxfCoreText& text, float x, float y, const float matrix[16],
+                                  const TxfTextStyle& style) {
   if (state_->failure || text.quads_ == 0 || !text.font_ || !text.font_->texture())
-    return;
+    return nullptr;
+  text.font_->refresh();
   glBindVertexArray(text.vertexArray_);
-  state_->submit(text, 0, x, y, matrix, style);
+  return state_->submit(text, 0, x, y, matrix, style);
 }
 
-void TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
-                           const float matrix[16], const TxfTextStyle& style) {
+const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, float x,
+                                  float y, const float matrix[16], const TxfTextStyle& style) {
   State& s = *state_;
   const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
   if (s.failure || quads == 0 || !font.texture() || !s.ensureIndices(quads))
-    return;
+    return nullptr;
+  font.refresh();
   // The stream is written on from where the last text ended, with no wait for
   // the draws still reading what lies before; when it is full it gets new
   // storage (twice as large while texts outgrow it) and starts again at 0.
@@ -503,27 +565,31 @@ void TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layout, flo
       GL_ARRAY_BUFFER, GLintptr(s.streamUsed * quadBytes), GLsizeiptr(quads * quadBytes),
       GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
   if (!out)
-    return;
+    return nullptr;
   const std::size_t written = writeTxfLayoutVertices(layout, out, quads);
   if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE)
-    return;
+    return nullptr;
   stream.font_ = &font;
   stream.quads_ = written;
-  s.submit(stream, GLint(4 * s.streamUsed), x, y, matrix, style);
+  const char* disagreement = s.submit(stream, GLint(4 * s.streamUsed), x, y, matrix, style);
   s.streamUsed += quads;
+  return disagreement;
 }
 
-void TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x, float y,
-                           const float matrix[16], const TxfTextStyle& style) {
-  draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style);
+const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x,
+                                  float y, const float matrix[16], const TxfTextStyle& style) {
+  return draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style);
 }
 
 // The draw itself, with the text's vertex array bound: program, texture,
 // blending, the uniforms that changed, and one indexed draw of every layer.
-void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x, float y,
-                                    const float matrix[16], const TxfTextStyle& style) {
+const char* TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, float x,
+                                           float y, const float matrix[16],
+                                           const TxfTextStyle& style) {
   const TxfFontKind kind = text.font_->kind();
-  const Layers layers = layersOf(style, kind);
+  const txf_detail::StyleFont styled = txf_detail::styleFontOf(&text.font_->font(), style);
+  const float spread = styled.spread;
+  const Layers layers = layersOf(style, kind, spread);
   Program& program = this->program(kind, layers.count > 1);
   const float origin[2] = {x, y};
 
@@ -542,8 +608,8 @@ void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, 
   if (kind == TxfFontKind::distanceField) {
     if (changed(last.edges, layers.edges) || all)
       glUniform2fv(program.edges, maxLayers, layers.edges);
-    if (last.spread != style.spread || all)
-      glUniform1f(program.spread, last.spread = style.spread);
+    if (last.spread != spread || all)
+      glUniform1f(program.spread, last.spread = spread);
   }
 
   glActiveTexture(GL_TEXTURE0);
@@ -578,4 +644,5 @@ void TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstVertex, 
   else
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                       layers.count, firstVertex);
+  return kind == TxfFontKind::distanceField ? styled.disagreement : nullptr;
 }

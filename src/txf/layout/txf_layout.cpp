@@ -457,6 +457,8 @@ std::size_t writeTxfLayoutVertices(const TxfLayout& layout, TxfVertex* out, std:
 }
 
 void drawTxfLayout(const TxfLayout& layout) {
+  if (layout.font())
+    txf_detail::refreshTexture(*layout.font());
   txf_detail::drawQuadArray(layout.vertices_.data(), static_cast<int>(txfLayoutQuadCount(layout)));
 }
 

@@ -31,13 +31,15 @@ enum class Mix {
   replace,  // opaque: blending off
   multiply, // the frame buffer times the colour
   add,      // the frame buffer plus the colour
+  cover,    // a coverage font: the colour mixed in by its alpha times the texel
 };
 
 struct Pass {
   float cut;       // alpha-test reference
-  float colour[3]; // drawn with alpha 1: the alpha the test sees is the texel's
+  float colour[3]; // drawn with alpha 1 (the alpha the test sees is the texel's)
   Mix mix;
-  bool shadow; // moved by the shadow offset
+  bool shadow;     // moved by the shadow offset
+  float alpha = 1; // the colour's, for Mix::cover
 };
 
 // The alpha-test reference that lets through every texel within `width`
@@ -92,9 +94,24 @@ void addShadow(std::vector<Pass>& passes, const TxfTextStyle& style, float base,
   }
 }
 
-std::vector<Pass> passesOf(const TxfTextStyle& style) {
-  const float spread = std::max(style.spread, 1.0f);
-  const txf_detail::StyleReach reach = txf_detail::reachOf(style);
+// A coverage font has no distances to cut an outline or a soft shadow from:
+// its glyphs are blended in their colour, over a shadow of the same glyphs
+// moved by the offset, as the core-profile renderer draws them.
+std::vector<Pass> coveragePassesOf(const TxfTextStyle& style) {
+  std::vector<Pass> passes;
+  for (const bool shadow : {true, false}) {
+    const TxfColour& c = shadow ? style.shadowColour : style.colour;
+    if (c.alpha > 0)
+      passes.push_back({0, {c.red, c.green, c.blue}, Mix::cover, shadow, std::min(c.alpha, 1.0f)});
+  }
+  return passes;
+}
+
+std::vector<Pass> passesOf(const TxfTextStyle& style, const txf_detail::StyleFont& font) {
+  if (font.kind == TxfFontKind::coverage)
+    return coveragePassesOf(style);
+  const float spread = std::max(font.spread, 1.0f);
+  const txf_detail::StyleReach reach = txf_detail::reachOf(style, spread);
   std::vector<Pass> passes;
   addShadow(passes, style, reach.outline, reach.softness, spread);
   if (reach.outlined)
@@ -108,8 +125,11 @@ std::vector<Pass> passesOf(const TxfTextStyle& style) {
 // matrix, then leaves the matrix translated by `advance` (0 for a layout,
 // which stays where the matrix puts it).
 template <typename DrawText>
-void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, DrawText drawText) {
-  const std::vector<Pass> passes = passesOf(style);
+const char* drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance,
+                       DrawText drawText) {
+  const txf_detail::StyleFont kind = txf_detail::styleFontOf(&font, style);
+  const std::vector<Pass> passes = passesOf(style, kind);
+  txf_detail::refreshTexture(font);
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT |
                GL_DEPTH_BUFFER_BIT);
   glBindTexture(GL_TEXTURE_2D, font.textureName);
@@ -125,10 +145,12 @@ void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, D
       glEnable(GL_BLEND);
       if (pass.mix == Mix::multiply)
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-      else
+      else if (pass.mix == Mix::add)
         glBlendFunc(GL_ONE, GL_ONE);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glColor4f(pass.colour[0], pass.colour[1], pass.colour[2], 1);
+    glColor4f(pass.colour[0], pass.colour[1], pass.colour[2], pass.alpha);
     glPushMatrix();
     if (pass.shadow)
       glTranslatef(style.shadowOffset[0], style.shadowOffset[1], 0);
@@ -138,6 +160,7 @@ void drawStyled(const TxfFont& font, const TxfTextStyle& style, float advance, D
   glPopAttrib();
   if (advance != 0)
     glTranslatef(advance, 0, 0);
+  return kind.disagreement;
 }
 
 } // namespace
@@ -172,14 +195,16 @@ void releaseTxfFontAndTexture(TxfFont* font) {
   releaseTxfFont(font);
 }
 
-void drawTxfStyledText(const TxfFont* font, const char* text, int length,
-                       const TxfTextStyle& style) {
+const char* drawTxfStyledText(const TxfFont* font, const char* text, int length,
+                              const TxfTextStyle& style) {
   int width = 0;
   measureTxfUtf8Text(font, text, length, &width, nullptr, nullptr);
-  drawStyled(*font, style, static_cast<float>(width), [&] { drawTxfUtf8Text(font, text, length); });
+  return drawStyled(*font, style, static_cast<float>(width),
+                    [&] { drawTxfUtf8Text(font, text, length); });
 }
 
-void drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style) {
-  if (layout.font())
-    drawStyled(*layout.font(), style, 0, [&] { drawTxfLayout(layout); });
+const char* drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style) {
+  if (!layout.font())
+    return nullptr;
+  return drawStyled(*layout.font(), style, 0, [&] { drawTxfLayout(layout); });
 }

@@ -3,6 +3,7 @@
 #include "txf/txf.h"
 
 #include "txf/draw/txf_batch.h"
+#include "txf/read/txf_storage.h"
 #include "txf/text/txf_utf8_walk.h"
 
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
@@ -21,6 +22,7 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
 void drawTxfUtf8Text(const TxfFont* font, const char* text, int length) {
   if (length <= 0)
     return;
+  txf_detail::refreshTexture(*font);   // a font that grew since its texture was made
   txf_detail::QuadBatch batch(length); // a code takes at least one byte
   txf_detail::walkUtf8(font, text, length, [&](int, int, int, const TxfGlyphQuad* quad) {
     if (quad)
