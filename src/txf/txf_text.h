@@ -145,3 +145,36 @@ const char* drawTxfStyledText(const TxfFont* font, const char* text, int length,
 // nothing. Cost: one drawTxfLayout a pass (one draw call from the layout's own
 // vertices).
 const char* drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style);
+
+// ---------------------------------------------------------------------------
+// Text in one call
+
+// Draws NUL-terminated UTF-8 `utf8` with its first line's baseline starting at
+// window pixel (x, y) of the viewport (GL's window coordinates: from its lower
+// left corner, y up), `size` pixels to the em, in `colour`; the lines that
+// follow go below, as layOutTxfText lays them out (txf_layout.h: line feeds,
+// no wrapping; kerned, and for a font that grows, with the glyphs it lacks
+// added). `size` 0 (or less, or not a number) draws one texel a pixel, on
+// whole pixels; any other size scales the font's texels by size / the pixel
+// size the font records (for a font that records none, its ascent plus
+// descent). A font that records it is a distance field is cut by the alpha
+// test in the colour (drawTxfStyledText); any other is blended.
+//
+// For fixed-function programs: it needs a current context, and sets up the
+// font's ready texture (setUpTxfReadyTexture, no mipmaps) when the font has
+// no texture yet; a font that has one is drawn with it. Everything it sets is
+// put back: it draws under a projection of the viewport in pixels of its own
+// (the projection, model-view and texture matrices are pushed, loaded and
+// popped: one entry of each stack), with the depth test, lighting, fog, face
+// culling, texture generation and logic ops off, polygons filled, GL_MODULATE,
+// and blending or the alpha test on, all restored with glPushAttrib (one
+// entry of the attribute stack). Scissor and stencil tests, the viewport and
+// the colour mask are the program's, and apply.
+//
+// Returns the text's width in pixels (its widest line's advance, kerning
+// included); 0, drawing nothing, for a null font or text, no current context,
+// an empty viewport, or a font whose texture cannot be made. Cost: a layout
+// of the text (txf_layout.h) and its drawing, one batch; prepare a text that
+// stays the same with layOutTxfText and draw it with drawTxfLayout instead.
+float drawTxfTextAt(TxfFont* font, const char* utf8, float x, float y, float size,
+                    const TxfColour& colour = {});

@@ -83,6 +83,33 @@ if(NOT output MATCHES "${core_line}")
   message(FATAL_ERROR "the core-profile consumer built through pkg-config printed: ${output}")
 endif()
 
+# Fonts made at run time, both ways: a font from an installed face, kerned.
+set(make_line "^DejaVu Sans Book at 24 px: [1-9][0-9]* glyphs, \"AV\" kerned by -[1-9] texels\n$")
+run(${WORK_DIR}/cmake-build/make_font)
+if(NOT output MATCHES "${make_line}")
+  message(FATAL_ERROR "the run-time font consumer built through find_package printed: ${output}")
+endif()
+run(${PKG_CONFIG} --cflags --libs gltour-txf-make)
+separate_arguments(flags UNIX_COMMAND "${output}")
+run(${CXX} -Wall -Wextra -Werror ${CONSUMER_DIR}/make_font.cpp ${flags} -o ${WORK_DIR}/make_font)
+run(${WORK_DIR}/make_font)
+if(NOT output MATCHES "${make_line}")
+  message(FATAL_ERROR "the run-time font consumer built through pkg-config printed: ${output}")
+endif()
+
+# A program that only reads TXF files links none of what the make layer
+# brings, whichever way it was built.
+run(${PKG_CONFIG} --libs gltour-txf)
+if(output MATCHES "freetype|fontconfig|harfbuzz")
+  message(FATAL_ERROR "pkg-config gltour-txf brings the make layer's libraries: ${output}")
+endif()
+foreach(program ${WORK_DIR}/cmake-build/measure_text ${WORK_DIR}/measure_text)
+  run(readelf -d ${program})
+  if(output MATCHES "libfreetype|libfontconfig|libharfbuzz")
+    message(FATAL_ERROR "${program} links the make layer's libraries:\n${output}")
+  endif()
+endforeach()
+
 # A public header that needs another header first, or one of the library's
 # private headers, fails here.
 file(GLOB headers RELATIVE ${prefix}/include ${prefix}/include/gltour/*.h)

@@ -52,8 +52,11 @@ TextLook lookAtText(const harness::Image& picture) {
   return {ok, why};
 }
 
-void drawsText(const std::string& binary, const guide::Installation& installation) {
-  const auto app = harness::App::startProgram({binary, installation.fontDir() + "/text.txf"});
+// The program shows its text, given `arguments`, and ends on ESC.
+void showsText(const std::string& binary, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{binary};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const auto app = harness::App::startProgram(command);
   const auto window = app->waitForFirstFrame();
   ASSERT_TRUE(window) << app->errors();
   const harness::Image picture =
@@ -68,8 +71,14 @@ void drawsText(const std::string& binary, const guide::Installation& installatio
 // Every marked program of the guide, by name.
 const std::map<std::string, Check> checks = {
     {"measure-text", measuresText},
-    {"draw-text", drawsText},
-    {"core-text", drawsText}, // the same text, in a core-profile context
+    // A font made at run time, from the installed face the program names.
+    {"draw-text",
+     [](const std::string& binary, const guide::Installation&) { showsText(binary, {}); }},
+    // The same text from an installed font file, in a core-profile context.
+    {"core-text",
+     [](const std::string& binary, const guide::Installation& installation) {
+       showsText(binary, {installation.fontDir() + "/text.txf"});
+     }},
 };
 
 } // namespace

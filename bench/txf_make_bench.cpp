@@ -1,0 +1,289 @@
+// Fonts made at run time beside FTGL's FTTextureFont, which also renders its
+// glyphs from a TrueType file while the program runs, in one process and one
+// GL context:
+//  - from nothing to the first drawn frame of a 2,000-glyph paragraph in
+//    DejaVu Sans at 24 px: the font opened, the glyphs the paragraph needs
+//    rendered, the paragraph wrapped to the window (FTGL's FTSimpleLayout,
+//    this library's layout), the texture made, drawn, glFinish; and the font
+//    freed again;
+//  - the cost of a glyph added to a font that is in use already, per glyph:
+//    256 codes the font did not have, added and drawn (here a growth, its
+//    sub-image upload and a layout's draw; FTGL's first Render of them);
+//  - laying a long paragraph out with kerning and without.
+// After the table, each of this library's times as a ratio to FTGL's, and the
+// layout's with kerning to without (medians when repeated).
+#include "txf/txf.h"
+#include "txf/txf_layout.h"
+#include "txf/txf_make.h"
+#include "txf/txf_text.h"
+#include "xharness/harness.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int windowSize = 960;
+constexpr float lineLength = 940; // pixels: the paragraph's wrapping width
+constexpr int pixelSize = 24;
+constexpr int paragraphGlyphs = 2000;
+constexpr int addedGlyphs = 256;
+
+const char* const ttf = GLTOUR_BENCH_TTF;
+
+// Words of English text, the same every run, to `glyphs` bytes.
+std::string paragraph(int glyphs) {
+  static const char* const words[] = {
+      "The",   "quick", "brown",    "fox",    "jumps", "over", "the",     "lazy",  "dog,",
+      "while", "five",  "wizards",  "box",    "AVA",   "To",   "Te",      "P.",    "Yo",
+      "jolly", "quiz",  "tables",   "of",     "text",  "laid", "out",     "in",    "lines;",
+      "Water", "Tower", "everyday", "affair", "LT",    "Wave", "reading", "types", "again."};
+  std::string text;
+  unsigned seed = 2024;
+  while (static_cast<int>(text.size()) < glyphs) {
+    seed = seed * 1103515245u + 12345u;
+    if (!text.empty())
+      text += ' ';
+    text += words[(seed >> 16) % (sizeof words / sizeof *words)];
+  }
+  text.resize(static_cast<std::size_t>(glyphs));
+  return text;
+}
+
+// 256 codes DejaVu Sans has and the paragraph's font lacks: Latin Extended,
+// Greek and Cyrillic letters, as UTF-8.
+std::string newCodes() {
+  std::string text;
+  int count = 0;
+  for (const auto& [first, last] : {std::pair{0x100, 0x17F}, {0x391, 0x3C9}, {0x410, 0x44F}})
+    for (int code = first; code <= last && count < addedGlyphs; ++code) {
+      if (code == 0x3A2)
+        continue; // unassigned
+      char bytes[2] = {static_cast<char>(0xC0 | code >> 6),
+                       static_cast<char>(0x80 | (code & 0x3F))};
+      text.append(bytes, 2);
+      ++count;
+    }
+  return text;
+}
+
+// A window on the bench's X server (its own Xvfb when there is no display),
+// viewed in window pixels, alive as long as the process.
+void useWindow() {
+  static const bool made = [] {
+    if (!std::getenv("DISPLAY"))
+      setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
+    int argc = 1;
+    char program[] = "txf_make_bench";
+    char* argv[] = {program, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowSize(windowSize, windowSize);
+    glutCreateWindow("txf_make_bench");
+    glViewport(0, 0, windowSize, windowSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, windowSize, 0, windowSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDrawBuffer(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor3f(1, 1, 1);
+    return true;
+  }();
+  static_cast<void>(made);
+}
+
+TxfLayoutOptions wrapped() {
+  TxfLayoutOptions options;
+  options.maxWidth = lineLength;
+  return options;
+}
+
+// A layout drawn from the window's top left corner, as FTGL's is below.
+void drawLayout(TxfFont& font, const TxfLayout& layout) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, font.textureName);
+  glPushMatrix();
+  glTranslatef(10, windowSize - 30, 0);
+  drawTxfLayout(layout);
+  glPopMatrix();
+  glDisable(GL_TEXTURE_2D);
+}
+
+TxfFont* makeFont(std::vector<TxfCodeRange> codes, benchmark::State& state) {
+  TxfMakeOptions options;
+  options.pixelSize = pixelSize;
+  options.codes = std::move(codes);
+  const TxfMakeResult made = makeTxfFont(ttf, options);
+  if (!made.font)
+    state.SkipWithError(made.failure.c_str());
+  return made.font;
+}
+
+// This library: the font made with `codes` at once (none: all on demand).
+void firstFrame(benchmark::State& state, std::vector<TxfCodeRange> codes) {
+  useWindow();
+  const std::string text = paragraph(paragraphGlyphs);
+  for (auto _ : state) {
+    TxfFont* font = makeFont(codes, state);
+    if (!font)
+      return;
+    prepareTxfGlyphs(font, text.data(), static_cast<int>(text.size()));
+    const TxfLayout layout =
+        layOutTxfText(font, text.data(), static_cast<int>(text.size()), wrapped());
+    setUpTxfReadyTexture(font, false);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawLayout(*font, layout);
+    glFinish();
+    releaseTxfFontAndTexture(font);
+  }
+  state.SetItemsProcessed(state.iterations() * paragraphGlyphs);
+}
+
+void ftglFirstFrame(benchmark::State& state) {
+  useWindow();
+  const std::string text = paragraph(paragraphGlyphs);
+  for (auto _ : state) {
+    auto font = std::make_unique<FTTextureFont>(ttf);
+    if (font->Error() || !font->FaceSize(pixelSize)) {
+      state.SkipWithError("FTGL cannot load the font");
+      return;
+    }
+    FTSimpleLayout layout;
+    layout.SetFont(font.get());
+    layout.SetLineLength(lineLength);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(10, windowSize - 30, 0);
+    layout.Render(text.c_str());
+    glPopMatrix();
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * paragraphGlyphs);
+}
+
+// A font in use (printable ASCII made and drawn, untimed), then 256 glyphs it
+// lacks added and drawn.
+void addedOnDemand(benchmark::State& state) {
+  useWindow();
+  const std::string ascii = paragraph(200), added = newCodes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TxfFont* font = makeFont({{32, 126}}, state);
+    if (!font)
+      return;
+    setUpTxfReadyTexture(font, false);
+    drawLayout(*font, layOutTxfText(font, ascii.data(), static_cast<int>(ascii.size())));
+    glFinish();
+    state.ResumeTiming();
+    prepareTxfGlyphs(font, added.data(), static_cast<int>(added.size()));
+    drawLayout(*font, layOutTxfText(font, added.data(), static_cast<int>(added.size()), wrapped()));
+    glFinish();
+    state.PauseTiming();
+    releaseTxfFontAndTexture(font);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * addedGlyphs);
+}
+
+void ftglFirstRender(benchmark::State& state) {
+  useWindow();
+  const std::string ascii = paragraph(200), added = newCodes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto font = std::make_unique<FTTextureFont>(ttf);
+    if (font->Error() || !font->FaceSize(pixelSize)) {
+      state.SkipWithError("FTGL cannot load the font");
+      return;
+    }
+    FTSimpleLayout layout;
+    layout.SetFont(font.get());
+    layout.SetLineLength(lineLength);
+    layout.Render(ascii.c_str());
+    glFinish();
+    state.ResumeTiming();
+    layout.Render(added.c_str());
+    glFinish();
+    state.PauseTiming();
+    font.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * addedGlyphs);
+}
+
+// Prints, after the usual table, each of this library's times as a ratio to
+// FTGL's doing the same, and kerning's cost in the layout (medians when
+// repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (median || single)
+        seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto ratio = [&](const char* ours, const char* theirs, const char* what) {
+      const double a = seconds_[ours], b = seconds_[theirs];
+      if (a > 0 && b > 0)
+        std::printf("%-58s %5.2f\n", what, a / b);
+    };
+    std::printf("\n");
+    ratio("first frame: made on demand", "first frame: FTGL FTTextureFont",
+          "first frame, glyphs on demand / FTGL");
+    ratio("first frame: ASCII made at once", "first frame: FTGL FTTextureFont",
+          "first frame, printable ASCII made at once / FTGL");
+    ratio("256 glyphs added: a growth", "256 glyphs added: FTGL's first Render",
+          "a glyph added on demand / FTGL's first render of one");
+    ratio("layOutTxfText, kerned", "layOutTxfText, not kerned", "layout kerned / not kerned");
+  }
+
+private:
+  std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+BENCHMARK_CAPTURE(firstFrame, onDemand, std::vector<TxfCodeRange>{})
+    ->Name("first frame: made on demand")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstFrame, ascii, std::vector<TxfCodeRange>{{32, 126}})
+    ->Name("first frame: ASCII made at once")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ftglFirstFrame)
+    ->Name("first frame: FTGL FTTextureFont")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(addedOnDemand)
+    ->Name("256 glyphs added: a growth")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ftglFirstRender)
+    ->Name("256 glyphs added: FTGL's first Render")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
