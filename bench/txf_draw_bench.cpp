@@ -10,6 +10,7 @@
 // draws the same page in a window of its own.
 #include <epoxy/gl.h> // before any other GL header: the core-profile renderer's context
 
+#include "bench_support.h"
 #include "txf/txf.h"
 #include "txf/txf_core.h"
 #include "txf/txf_layout.h"
@@ -70,26 +71,7 @@ struct Fonts {
 Fonts& fonts() {
   static Fonts* loaded = [] {
     auto* f = new Fonts;
-    if (!std::getenv("DISPLAY"))
-      setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
-    int argc = 1;
-    char program[] = "txf_draw_bench";
-    char* argv[] = {program, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-    glutInitWindowSize(windowSize, windowSize);
-    glutCreateWindow("txf_draw_bench");
-    glViewport(0, 0, windowSize, windowSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, windowSize, 0, windowSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDrawBuffer(GL_BACK);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor3f(1, 1, 1);
+    bench::makeWindow("txf_draw_bench", windowSize);
 
     f->txf = readTxfFile(GLTOUR_BENCH_PAGE_FONT);
     if (!f->txf) {
@@ -458,11 +440,6 @@ BENCHMARK(coreLayouts)->Name("core: layouts")->UseRealTime()->Unit(benchmark::kM
 BENCHMARK(coreUtf8Text)->Name("core: UTF-8 text")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run(argc, argv, reporter);
 }

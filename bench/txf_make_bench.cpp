@@ -12,6 +12,7 @@
 //  - laying a long paragraph out with kerning and without.
 // After the table, each of this library's times as a ratio to FTGL's, and the
 // layout's with kerning to without (medians when repeated).
+#include "bench_support.h"
 #include "txf/txf.h"
 #include "txf/txf_layout.h"
 #include "txf/txf_make.h"
@@ -73,32 +74,8 @@ std::string newCodes() {
   return text;
 }
 
-// A window on the bench's X server (its own Xvfb when there is no display),
-// viewed in window pixels, alive as long as the process.
 void useWindow() {
-  static const bool made = [] {
-    if (!std::getenv("DISPLAY"))
-      setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
-    int argc = 1;
-    char program[] = "txf_make_bench";
-    char* argv[] = {program, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-    glutInitWindowSize(windowSize, windowSize);
-    glutCreateWindow("txf_make_bench");
-    glViewport(0, 0, windowSize, windowSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, windowSize, 0, windowSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDrawBuffer(GL_BACK);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor3f(1, 1, 1);
-    return true;
-  }();
+  static const bool made = (bench::makeWindow("txf_make_bench", windowSize), true);
   static_cast<void>(made);
 }
 
@@ -149,75 +126,96 @@ void firstFrame(benchmark::State& state, std::vector<TxfCodeRange> codes) {
   state.SetItemsProcessed(state.iterations() * paragraphGlyphs);
 }
 
+// FTGL's font of the same file at the same size, or null with the state
+// skipped.
+std::unique_ptr<FTTextureFont> ftglFont(benchmark::State& state) {
+  auto font = std::make_unique<FTTextureFont>(ttf);
+  if (font->Error() || !font->FaceSize(pixelSize)) {
+    state.SkipWithError("FTGL cannot load the font");
+    font.reset();
+  }
+  return font;
+}
+
+// FTGL's own layout, wrapping as this library's does.
+void ftglRender(FTTextureFont& font, const std::string& text) {
+  FTSimpleLayout layout;
+  layout.SetFont(&font);
+  layout.SetLineLength(lineLength);
+  glPushMatrix();
+  glTranslatef(10, windowSize - 30, 0);
+  layout.Render(text.c_str());
+  glPopMatrix();
+}
+
 void ftglFirstFrame(benchmark::State& state) {
   useWindow();
   const std::string text = paragraph(paragraphGlyphs);
   for (auto _ : state) {
-    auto font = std::make_unique<FTTextureFont>(ttf);
-    if (font->Error() || !font->FaceSize(pixelSize)) {
-      state.SkipWithError("FTGL cannot load the font");
+    const auto font = ftglFont(state);
+    if (!font)
       return;
-    }
-    FTSimpleLayout layout;
-    layout.SetFont(font.get());
-    layout.SetLineLength(lineLength);
     glClear(GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glTranslatef(10, windowSize - 30, 0);
-    layout.Render(text.c_str());
-    glPopMatrix();
+    ftglRender(*font, text);
     glFinish();
   }
   state.SetItemsProcessed(state.iterations() * paragraphGlyphs);
 }
 
-// A font in use (printable ASCII made and drawn, untimed), then 256 glyphs it
-// lacks added and drawn.
-void addedOnDemand(benchmark::State& state) {
+// Times adding 256 glyphs to a font in use and drawing them: `start` makes
+// the font and draws printable ASCII with it, `add` adds and draws the new
+// codes; only `add` and its glFinish are timed, and the font goes untimed.
+template <typename Start, typename Add>
+void timeAdding(benchmark::State& state, Start start, Add add) {
   useWindow();
   const std::string ascii = paragraph(200), added = newCodes();
   for (auto _ : state) {
     state.PauseTiming();
-    TxfFont* font = makeFont({{32, 126}}, state);
+    auto font = start(ascii);
     if (!font)
       return;
-    setUpTxfReadyTexture(font, false);
-    drawLayout(*font, layOutTxfText(font, ascii.data(), static_cast<int>(ascii.size())));
     glFinish();
     state.ResumeTiming();
-    prepareTxfGlyphs(font, added.data(), static_cast<int>(added.size()));
-    drawLayout(*font, layOutTxfText(font, added.data(), static_cast<int>(added.size()), wrapped()));
-    glFinish();
-    state.PauseTiming();
-    releaseTxfFontAndTexture(font);
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * addedGlyphs);
-}
-
-void ftglFirstRender(benchmark::State& state) {
-  useWindow();
-  const std::string ascii = paragraph(200), added = newCodes();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto font = std::make_unique<FTTextureFont>(ttf);
-    if (font->Error() || !font->FaceSize(pixelSize)) {
-      state.SkipWithError("FTGL cannot load the font");
-      return;
-    }
-    FTSimpleLayout layout;
-    layout.SetFont(font.get());
-    layout.SetLineLength(lineLength);
-    layout.Render(ascii.c_str());
-    glFinish();
-    state.ResumeTiming();
-    layout.Render(added.c_str());
+    add(*font, added);
     glFinish();
     state.PauseTiming();
     font.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * addedGlyphs);
+}
+
+struct FontAndTexture {
+  void operator()(TxfFont* font) const { releaseTxfFontAndTexture(font); }
+};
+
+void addedOnDemand(benchmark::State& state) {
+  timeAdding(
+      state,
+      [&](const std::string& ascii) {
+        std::unique_ptr<TxfFont, FontAndTexture> font(makeFont({{32, 126}}, state));
+        if (font) {
+          setUpTxfReadyTexture(font.get(), false);
+          drawLayout(*font, layOutTxfText(font.get(), ascii.data(), int(ascii.size())));
+        }
+        return font;
+      },
+      [](TxfFont& font, const std::string& added) {
+        prepareTxfGlyphs(&font, added.data(), int(added.size()));
+        drawLayout(font, layOutTxfText(&font, added.data(), int(added.size()), wrapped()));
+      });
+}
+
+void ftglFirstRender(benchmark::State& state) {
+  timeAdding(
+      state,
+      [&](const std::string& ascii) {
+        auto font = ftglFont(state);
+        if (font)
+          ftglRender(*font, ascii);
+        return font;
+      },
+      [](FTTextureFont& font, const std::string& added) { ftglRender(font, added); });
 }
 
 // Prints, after the usual table, each of this library's times as a ratio to
@@ -278,12 +276,8 @@ BENCHMARK(ftglFirstRender)
     ->Name("256 glyphs added: FTGL's first Render")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run(argc, argv, reporter);
 }

@@ -178,7 +178,8 @@ extern bool txfLuminanceAlpha;
 // with txfLoadFailure naming the reason. Prints nothing.
 //
 // The file is read whole into one array (at most as many bytes as the largest
-// font the limits allow, about 68 MB, however long the file is) and parsed as
+// font the limits allow, with the largest extension block after it: about 76
+// MB, however long the file is) and parsed as
 // readTxfMemory parses bytes, with its failure messages plus "file open
 // failed.". Cost: one fread of the file's size (a pipe or device, whose size
 // is not known, is read in doubling pieces) and the parse. A byte image is not
@@ -199,7 +200,8 @@ TxfFont* readTxfFile(const char* path);
 //
 // The bytes are only read during the call: what the font keeps is copied, and
 // the caller may free or change them as soon as it returns. `bytes` may be
-// null when `size` is 0. Bytes past the end of the font are ignored. Every
+// null when `size` is 0. Bytes past the end of the font are ignored, but for
+// an extension block right after the image (see txfFontInfo below). Every
 // size in the header is checked against the bytes there are before anything
 // is allocated from it. Cost: one pass over the glyph records and one copy
 // (or, for a bitmap, one expansion) of the image, with the same allocations

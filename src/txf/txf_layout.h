@@ -183,7 +183,9 @@ std::size_t writeTxfLayoutVertices(const TxfLayout& layout, TxfVertex* out, std:
 // array state saved and restored), except that the current matrix is not
 // moved: a layout is placed by the caller's matrix, not continued from.
 // Costs one glDrawArrays(GL_QUADS) straight from the layout's own vertices:
-// no copy, no allocation, no lookup.
+// no copy, no allocation, no lookup; and for a font that grew since its
+// texture was last brought up to date, the upload of the rows that changed
+// first (refreshTxfTexture, txf.h).
 void drawTxfLayout(const TxfLayout& layout);
 
 // Hit testing for carets. A caret stands before a code, or at the end of a

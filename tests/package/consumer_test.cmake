@@ -66,36 +66,33 @@ if(NOT output STREQUAL through_cmake)
   message(FATAL_ERROR "find_package build: ${through_cmake}pkg-config build: ${output}")
 endif()
 
-# The core-profile renderer, both ways, run with no display: it links, and it
-# says that there is no context to draw in.
-set(core_line "^core-profile renderer without a context: no OpenGL context is current.\n$")
-unset(ENV{DISPLAY})
-run(${WORK_DIR}/cmake-build/core_renderer)
-if(NOT output MATCHES "${core_line}")
-  message(FATAL_ERROR "the core-profile consumer built through find_package printed: ${output}")
-endif()
-run(${PKG_CONFIG} --cflags --libs gltour-txf-core)
-separate_arguments(flags UNIX_COMMAND "${output}")
-run(${CXX} -Wall -Wextra -Werror ${CONSUMER_DIR}/core_renderer.cpp ${flags}
-    -o ${WORK_DIR}/core_renderer)
-run(${WORK_DIR}/core_renderer)
-if(NOT output MATCHES "${core_line}")
-  message(FATAL_ERROR "the core-profile consumer built through pkg-config printed: ${output}")
-endif()
+# Runs the consumer `program` built through find_package, then builds it
+# through the pkg-config module `module` and runs that; both must print a line
+# matching `line`.
+function(check_both_ways program module line what)
+  run(${WORK_DIR}/cmake-build/${program})
+  if(NOT output MATCHES "${line}")
+    message(FATAL_ERROR "the ${what} consumer built through find_package printed: ${output}")
+  endif()
+  run(${PKG_CONFIG} --cflags --libs ${module})
+  separate_arguments(flags UNIX_COMMAND "${output}")
+  run(${CXX} -Wall -Wextra -Werror ${CONSUMER_DIR}/${program}.cpp ${flags}
+      -o ${WORK_DIR}/${program})
+  run(${WORK_DIR}/${program})
+  if(NOT output MATCHES "${line}")
+    message(FATAL_ERROR "the ${what} consumer built through pkg-config printed: ${output}")
+  endif()
+endfunction()
 
-# Fonts made at run time, both ways: a font from an installed face, kerned.
-set(make_line "^DejaVu Sans Book at 24 px: [1-9][0-9]* glyphs, \"AV\" kerned by -[1-9] texels\n$")
-run(${WORK_DIR}/cmake-build/make_font)
-if(NOT output MATCHES "${make_line}")
-  message(FATAL_ERROR "the run-time font consumer built through find_package printed: ${output}")
-endif()
-run(${PKG_CONFIG} --cflags --libs gltour-txf-make)
-separate_arguments(flags UNIX_COMMAND "${output}")
-run(${CXX} -Wall -Wextra -Werror ${CONSUMER_DIR}/make_font.cpp ${flags} -o ${WORK_DIR}/make_font)
-run(${WORK_DIR}/make_font)
-if(NOT output MATCHES "${make_line}")
-  message(FATAL_ERROR "the run-time font consumer built through pkg-config printed: ${output}")
-endif()
+# The core-profile renderer, run with no display: it links, and it says that
+# there is no context to draw in.
+unset(ENV{DISPLAY})
+check_both_ways(core_renderer gltour-txf-core
+  "^core-profile renderer without a context: no OpenGL context is current.\n$" core-profile)
+
+# Fonts made at run time: a font from an installed face, kerned.
+check_both_ways(make_font gltour-txf-make
+  "^DejaVu Sans Book at 24 px: [1-9][0-9]* glyphs, \"AV\" kerned by -[1-9] texels\n$" "run-time font")
 
 # A program that only reads TXF files links none of what the make layer
 # brings, whichever way it was built.

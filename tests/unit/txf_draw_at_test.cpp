@@ -111,15 +111,7 @@ TEST(TxfDrawAt, TextLandsAtItsPixelPositionWhateverTheProgramsState) {
   // What the layout draws at one texel a pixel with its origin on (20, 40).
   usePixelView(windowWidth, windowHeight);
   ASSERT_NE(setUpTxfReadyTexture(font.get(), false), 0u);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, font->textureName);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor3f(1, 1, 1);
-  glTranslatef(20, 40, 0);
-  drawTxfLayout(layout);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
+  drawBlended(layout, 20, 40);
   const std::vector<GLubyte> expected = pixels();
 
   GLuint theirs = 0;

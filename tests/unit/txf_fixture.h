@@ -4,6 +4,7 @@
 
 #include "test_directory.h"
 #include "txf/txf.h"
+#include "txf/txf_layout.h"
 #include "xharness/harness.h"
 
 #include <GL/freeglut.h>
@@ -190,6 +191,24 @@ inline void drawInPixels(TxfFont& font, int size, harness::Rgb background, GLint
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glEnable(GL_TEXTURE_2D);
+}
+
+// Draws `layout` white with its origin at (x, y) of the current view, its
+// font's texture (the ready one: coverage as alpha) blended over what is
+// there, as a program draws coverage text; texturing and blending are off
+// again afterwards, and the matrix is as it was.
+inline void drawBlended(const TxfLayout& layout, float x, float y) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, layout.font() ? layout.font()->textureName : 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor3f(1, 1, 1);
+  glPushMatrix();
+  glTranslatef(x, y, 0);
+  drawTxfLayout(layout);
+  glPopMatrix();
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
 }
 
 } // namespace txf_fixture

@@ -63,17 +63,10 @@ std::vector<GLubyte> textureTexels(const TxfFont& font, int level = 0) {
 
 // The window's pixels after drawing `layout` white on black at one texel a
 // pixel, its origin at (8, 64).
-std::vector<GLubyte> drawn(TxfFont& font, const TxfLayout& layout) {
+std::vector<GLubyte> drawn(const TxfLayout& layout) {
   useGlWindow(256, 128);
   usePixelView(256, 128);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, font.textureName);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor3f(1, 1, 1);
-  glTranslatef(8, 64, 0);
-  drawTxfLayout(layout);
-  glDisable(GL_BLEND);
+  drawBlended(layout, 8, 64);
   std::vector<GLubyte> pixels(256 * 128);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, 256, 128, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -141,7 +134,7 @@ TEST(TxfGrowth, TexturesFollowByTheRowsThatChanged) {
     ASSERT_NE(setUpTxfReadyTexture(font.get(), mipmaps), 0u);
     const char* before = "Hello";
     const TxfLayout hello = layOutTxfText(font.get(), before, length(before));
-    const std::vector<GLubyte> helloDrawn = drawn(*font, hello);
+    const std::vector<GLubyte> helloDrawn = drawn(hello);
 
     // A texel of the image's top row, which no glyph uses (the gap keeps
     // every glyph off the border), marked in the texture alone: an upload of
@@ -155,7 +148,7 @@ TEST(TxfGrowth, TexturesFollowByTheRowsThatChanged) {
     const char* greek = "Καλημέρα";
     ASSERT_EQ(prepareTxfGlyphs(font.get(), greek, length(greek)), 0);
     const TxfLayout kalimera = layOutTxfText(font.get(), greek, length(greek));
-    const std::vector<GLubyte> greekDrawn = drawn(*font, kalimera); // brings the texture up to date
+    const std::vector<GLubyte> greekDrawn = drawn(kalimera); // brings the texture up to date
     std::vector<GLubyte> texels = textureTexels(*font);
     EXPECT_EQ(texels.back(), mark);
     texels.back() = 0;
@@ -175,7 +168,7 @@ TEST(TxfGrowth, TexturesFollowByTheRowsThatChanged) {
       EXPECT_GT(inked, 4);
     }
     // What was laid out before the growth draws as it did.
-    EXPECT_EQ(drawn(*font, hello), helloDrawn);
+    EXPECT_EQ(drawn(hello), helloDrawn);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glDeleteTextures(1, &font->textureName);
     font->textureName = 0;

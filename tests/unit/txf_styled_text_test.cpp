@@ -501,16 +501,7 @@ TEST(TxfStyledText, AFontThatSaysWhatItIsIsDrawnAsItSays) {
   // Coverage: the glyphs blended in the style's colour, as the layout's own
   // drawing with blending puts them, and no outline.
   const TxfLayout layout = layOutTxfText(coverage.get(), text, 3);
-  const harness::Image blended = picture(black, [&] {
-    glBindTexture(GL_TEXTURE_2D, coverage->textureName);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor3f(1, 1, 1);
-    drawTxfLayout(layout);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-  });
+  const harness::Image blended = picture(black, [&] { drawBlended(layout, 0, 0); });
   const harness::Image styledCoverage =
       picture(black, [&] { EXPECT_EQ(drawTxfStyledText(layout, style), nullptr); });
   EXPECT_EQ(mismatches(styledCoverage, [&](int x, int y) { return blended.atGl(x, y); }), 0);

@@ -1,9 +1,11 @@
 // Fonts read, measured and laid out on several threads at once: every thread
 // sees its own load failures, and loads, measures and lays out (wrapping, with
-// ICU's iterators) what it would on one thread.
+// ICU's iterators) what it would on one thread; so does a font made at run
+// time once its growth is stopped.
 // Built a second time with ThreadSanitizer (scripts/test.sh --sanitize=thread),
 // which also reports any access the threads make to shared state unguarded.
 #include "txf/txf_layout.h"
+#include "txf/txf_make.h"
 #include "txf_fixture.h"
 
 #include <atomic>
@@ -146,3 +148,51 @@ TEST(TxfThreads, EachThreadSeesItsOwnLoadFailure) {
 }
 
 } // namespace
+
+// A font made at run time whose growth has been stopped is read only, as any
+// font: eight threads lay out the same kerned, wrapped text with it at once
+// and each gets the layout one thread gets, the same records at the same
+// places, and what the font says of itself.
+TEST(TxfThreads, AStoppedRunTimeFontIsLaidOutOnManyThreads) {
+  TxfMakeOptions options;
+  options.pixelSize = 20;
+  const TxfMakeResult made = makeTxfFont("DejaVu Sans", options);
+  const FontPtr font(made.font);
+  ASSERT_TRUE(font) << made.failure;
+  const std::string text = "AVATAR To Tea, P. Yoke: Καλημέρα, Привет, 日本語 and the rest of it. "
+                           "Water under the bridge, LT, wave after wave.";
+  ASSERT_EQ(prepareTxfGlyphs(font.get(), text.data(), int(text.size())), 0);
+  stopTxfFontGrowth(font.get());
+  TxfLayoutOptions wrapped;
+  wrapped.maxWidth = 200;
+  const TxfLayout expected = layOutTxfText(font.get(), text.data(), int(text.size()), wrapped);
+  ASSERT_GT(expected.lines().size(), 2u);
+
+  std::atomic<bool> go{false};
+  std::vector<std::string> faults(8);
+  std::vector<std::thread> threads;
+  for (std::string& fault : faults)
+    threads.emplace_back([&] {
+      while (!go.load())
+        std::this_thread::yield();
+      for (int round = 0; round < 200 && fault.empty(); ++round) {
+        const TxfLayout layout = layOutTxfText(font.get(), text.data(), int(text.size()), wrapped);
+        if (layout.glyphs().size() != expected.glyphs().size() ||
+            layout.lines().size() != expected.lines().size())
+          fault = "another layout in round " + std::to_string(round);
+        for (std::size_t i = 0; fault.empty() && i < layout.glyphs().size(); ++i) {
+          const TxfLayoutGlyph &a = layout.glyphs()[i], &b = expected.glyphs()[i];
+          if (a.glyph != b.glyph || a.x != b.x || a.y != b.y)
+            fault = "glyph " + std::to_string(i) + " differs in round " + std::to_string(round);
+        }
+        const TxfFontInfo info = txfFontInfo(font.get());
+        if (info.grows || info.pixelSize != 20 || txfKerning(font.get(), 'A', 'V') >= 0)
+          fault = "the font says something else in round " + std::to_string(round);
+      }
+    });
+  go = true;
+  for (std::thread& t : threads)
+    t.join();
+  for (const std::string& fault : faults)
+    EXPECT_EQ(fault, "");
+}

@@ -56,14 +56,15 @@ using ObjectSet = std::unique_ptr<FcObjectSet, FcDeleter<FcObjectSet, FcObjectSe
 using FontSet = std::unique_ptr<FcFontSet, FcDeleter<FcFontSet, FcFontSetDestroy>>;
 
 // Fontconfig's configuration and font list, read once for the process on
-// first use (reading them takes longer than most fonts take to make) and kept
-// for every later lookup; fontconfig's calls on one configuration may come
-// from several threads.
+// first use (reading them takes longer than most fonts take to make), kept for
+// every later lookup and freed at exit; fontconfig's calls on one
+// configuration may come from several threads.
 FcConfig* configuration() {
-  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  static const std::unique_ptr<FcConfig, FcDeleter<FcConfig, FcConfigDestroy>> config(
+      FcInitLoadConfigAndFonts());
   if (!config)
     throw MakeError("fontconfig cannot be initialised");
-  return config;
+  return config.get();
 }
 
 std::string patternString(const FcPattern* pattern, const char* object, int n = 0) {

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <unicode/utf8.h>
 
 namespace txf_make {
 
@@ -415,17 +414,7 @@ int prepareTxfGlyphs(TxfFont* font, const char* utf8, int length) {
     return 0;
   txf_detail::growForText(font, utf8, length);
   try {
-    std::vector<int> lacking;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8);
-    for (std::int32_t i = 0; i < length;) {
-      UChar32 code;
-      U8_NEXT_OR_FFFD(bytes, i, length, code);
-      const int index = code - font->lowestCode;
-      if (code > 0xFFFF || index < 0 || index >= font->codeSpan || !font->quadByCode[index])
-        lacking.push_back(code); // beyond 0xFFFF, no record holds it
-    }
-    std::sort(lacking.begin(), lacking.end());
-    return static_cast<int>(std::unique(lacking.begin(), lacking.end()) - lacking.begin());
+    return static_cast<int>(txf_detail::missingCodes(*font, utf8, length).size());
   } catch (const std::bad_alloc&) {
     return length; // no memory to count with: as if nothing were there
   }

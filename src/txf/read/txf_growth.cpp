@@ -8,6 +8,23 @@
 #include <new>
 #include <unicode/utf8.h>
 
+std::vector<int> txf_detail::missingCodes(const TxfFont& font, const char* text, int length) {
+  std::vector<int> missing;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+  for (std::int32_t i = 0; text && i < length;) {
+    UChar32 code;
+    U8_NEXT_OR_FFFD(bytes, i, length, code);
+    // The case fallback does not count: the face may have the code itself.
+    const int index = code - font.lowestCode;
+    if (code <= 0xFFFF && index >= 0 && index < font.codeSpan && font.quadByCode[index])
+      continue;
+    missing.push_back(code);
+  }
+  std::sort(missing.begin(), missing.end());
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  return missing;
+}
+
 void txf_detail::growForText(const TxfFont* font, const char* text, int length) {
   if (!font || !font->storage || !text || length <= 0)
     return;
@@ -15,21 +32,9 @@ void txf_detail::growForText(const TxfFont* font, const char* text, int length) 
   if (!growth || !growth->growing)
     return;
   try {
-    std::vector<int> missing;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-    for (std::int32_t i = 0; i < length;) {
-      UChar32 code;
-      U8_NEXT_OR_FFFD(bytes, i, length, code);
-      // The case fallback does not count: the face may have the code itself.
-      const int index = code - font->lowestCode;
-      if (code > 0xFFFF || (index >= 0 && index < font->codeSpan && font->quadByCode[index]))
-        continue;
-      missing.push_back(code);
-    }
+    const std::vector<int> missing = missingCodes(*font, text, length);
     if (missing.empty())
       return;
-    std::sort(missing.begin(), missing.end());
-    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     // Growing is what the font is for: its tables belong to the maker, which
     // a const font does not make read-only (see "Fonts that grow", txf.h).
     growth->grow(const_cast<TxfFont&>(*font), missing.data(), missing.size());

@@ -146,6 +146,11 @@ void readExtension(const unsigned char* bytes, std::size_t size, bool swap, TxfF
 // grew, and nothing without a texture. Needs the texture's context current.
 void refreshTexture(const TxfFont& font);
 
+// The distinct codes of `length` bytes of UTF-8 text that the font has no
+// glyph of its own for (its case fallbacks aside; codes above 0xFFFF, which no
+// record holds, among them), ascending. May throw std::bad_alloc.
+std::vector<int> missingCodes(const TxfFont& font, const char* text, int length);
+
 // Grows a run-time font (one with a FontGrowth still growing) by the codes of
 // `length` bytes of UTF-8 text it lacks; nothing for any other font.
 void growForText(const TxfFont* font, const char* text, int length);
