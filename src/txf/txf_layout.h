@@ -34,6 +34,7 @@
 #include "txf.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // One vertex of a glyph quad for any pipeline: x, y in texels from the layout
@@ -52,41 +53,91 @@ enum class TxfAlign {
   right,
   // Lines that end at a wrap fill the width, their spaces (U+0020) between
   // words widened; the last line of a paragraph, and every line when there is
-  // no width to fill, stays left-aligned.
+  // no width to fill, stays at the paragraph's start (as `start`).
   justified,
+  // The side a paragraph starts on: the left for left-to-right paragraphs, the
+  // right for right-to-left ones; `end` the other side. Any value not named
+  // here is taken as `start`.
+  start,
+  end,
+};
+
+// A paragraph's direction (its base level, UAX #9), and with it which side
+// `start` and `end` mean. Text of the other direction inside a paragraph is
+// reordered for display either way.
+enum class TxfDirection {
+  leftToRight,
+  rightToLeft,
+  // Each paragraph's own: that of its first strong letter (UAX #9 P2, P3),
+  // left to right when it has none. Any value not named here is taken as
+  // leftToRight.
+  automatic,
 };
 
 struct TxfLayoutOptions {
   // Lines are wrapped to at most this many texels of advance; 0 or less,
-  // infinite or not a number: no wrapping, lines end only at line breaks.
+  // infinite or not a number: no wrapping, lines end only at line breaks. Any
+  // finite width above 0 wraps, however small (every cluster then stands on a
+  // line of its own) or large.
   GLfloat maxWidth = 0;
-  TxfAlign align = TxfAlign::left;
+  // The same as left for left-to-right paragraphs, which is every paragraph
+  // unless `direction` says otherwise.
+  TxfAlign align = TxfAlign::start;
   // Line height as a factor of the font's ascent + descent. Those two are the
   // extent of the font's glyphs with no gap between lines: lines set that
   // close touch wherever a descender meets an accent or a capital below it.
   // 1.2 is the customary leading of typesetting (10-point type on 12-point
-  // lines, CSS's "normal"). 0 or less, infinite or not a number: 1.2.
+  // lines, CSS's "normal"). 0 or less, infinite or not a number: 1.2. A line
+  // height above txfMaxLineHeight texels is cut to it, so that a huge spacing
+  // (3e38) still gives finite baselines and a finite box.
   GLfloat lineSpacing = 1.2f;
-  // Tab stops every this many space advances from the line's left edge; below
+  // Tab stops every this many space advances from the line's start; below
   // 1: 1.
   int tabWidth = 8;
+  TxfDirection direction = TxfDirection::leftToRight;
 };
 
-// One code of the text, placed.
+// The largest line height, in texels: 2^24, beyond which a float no longer
+// holds every whole texel.
+constexpr GLfloat txfMaxLineHeight = 16777216.0f;
+
+// The largest advance a line is measured to, in texels: the largest int. A
+// line's pen stops there, so a longer line's width is this and its later
+// glyphs all stand at its end.
+constexpr double txfMaxLineAdvance = 2147483647.0;
+
+// One glyph of the text, placed. A grapheme cluster (UAX #29: a letter with
+// its marks, CR LF, a Hangul syllable, an emoji sequence...) is one glyph, or
+// several in a row: its first carries its bytes, the others (marks drawn over
+// it, further codes of the cluster) have length 0.
 struct TxfLayoutGlyph {
-  int code;   // as decoded: U+FFFD for an ill-formed sequence (see drawTxfUtf8Text)
-  int offset; // its first byte in the text
-  int length; // its bytes
-  // Pen position on the line's baseline before the glyph, alignment included.
+  // The code looked up in the font: the text's code in its canonical composed
+  // form (NFC), in its joining form for Arabic and mirrored for a bracket in
+  // right-to-left text where the font has those glyphs, U+2010 or '-' for a
+  // soft hyphen that ends a line; U+FFFD for an ill-formed sequence (see
+  // drawTxfUtf8Text).
+  int code;
+  int offset; // the first byte of its cluster in the text
+  int length; // the cluster's bytes on its first glyph; 0 on the others
+  // Where the glyph's record is drawn from: on a cluster's first glyph the pen
+  // position on the line's baseline at the left end of the cluster's advance,
+  // in whichever direction it reads (so x runs left to right on the screen,
+  // and the glyphs of right-to-left text, kept here in text order, have
+  // falling x); on a mark, the point that puts it over or under its base.
+  // Alignment included.
   GLfloat x, y;
   // Pen movement: the glyph's advance (its own or the replacement's); to the
-  // next tab stop for a tab; widened for a justified space; 0 for a code that
-  // has no glyph and no replacement.
+  // next tab stop for a tab; widened for a justified space; 0 for a mark, an
+  // invisible code and a code that has no glyph and no replacement.
   GLfloat advance;
   // The glyph record drawn, the code's own or the replacement's; null where
-  // nothing is drawn: tabs, codes with neither glyph nor replacement, and the
-  // spaces and tabs that end a line.
+  // nothing is drawn: tabs, invisible codes, codes with neither glyph nor
+  // replacement, and the spaces and tabs that end a line.
   const TxfGlyph* glyph;
+  // Its cluster's bidirectional embedding level (UAX #9), after the line's
+  // rules: even for left to right, odd for right to left; 0 throughout a
+  // left-to-right paragraph with no right-to-left text in it.
+  std::uint8_t level;
 };
 
 // One line. Lines follow one another without gaps: the first begins at byte
@@ -102,6 +153,7 @@ struct TxfLayoutLine {
   // Advance width of its text, alignment included for a justified line; the
   // spaces and tabs that end the line do not count.
   GLfloat width;
+  bool rightToLeft; // the direction of its paragraph
 };
 
 // A rectangle in layout coordinates. Empty (all four 0) when nothing was drawn.

@@ -279,7 +279,8 @@ TEST(TxfLayoutWrapping, BreaksWhereUnicodeAllowsAndWordsWhereTheyMust) {
        50,
        {"ab", "abcde", "fgh"},
        {20, 50, 30}},
-      {"a grapheme cluster stays whole", "abc" + e + "f", 40, {"abc", e + "f"}, {30, 30}},
+      // The accent is drawn over its e, with no advance of its own.
+      {"a grapheme cluster stays whole", "abc" + e + "f", 35, {"abc", e + "f"}, {30, 20}},
       {"a glyph wider than the width", "ab", 5, {"a", "b"}, {10, 10}},
       {"line feeds still break",
        "aaa bbb\nccc ddd",
