@@ -20,7 +20,11 @@
 
 namespace txf_detail {
 
+thread_local bool shapePlainText = false;
+
 bool isPlainText(const char* text, int length) {
+  if (shapePlainText)
+    return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (int i = 0; i < length; ++i) {
     // Lead bytes from 0xCC on start the codes from U+0300; C2 AD is U+00AD.

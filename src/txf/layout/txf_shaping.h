@@ -32,6 +32,11 @@ namespace txf_detail {
 // an ill-formed sequence is such a code too. One pass over the bytes.
 bool isPlainText(const char* text, int length);
 
+// Set on a thread, its plain text is shaped as any other text is: for the
+// tests that hold the two paths to the same result, and the benchmark that
+// times what the plain path saves. Off unless set.
+extern thread_local bool shapePlainText;
+
 // Unicode's mandatory line breaks (UAX #14 classes BK, CR, LF and NL): they end
 // a line in a layout and a paragraph for the shaping here.
 inline bool isMandatoryBreak(int code) {
