@@ -188,11 +188,8 @@ private:
     }
     const double advance = single ? g.advance : clusterAdvance(glyphs, i, j);
     if (wrapping) {
-      if (opportunityBefore(g.offset, space) && i > lineFirst && fitsWithHyphen(i)) {
-        opportunity = i;
-        opportunityPen = pen;
-        opportunityInk = inkPen;
-      }
+      if (opportunityBefore(g.offset, space) && i > lineFirst)
+        opportunities.push_back({i, pen, inkPen, afterSoftHyphen(i)});
       if (!space)
         wrapBefore(i, advance);
     }
@@ -223,23 +220,26 @@ private:
     return found;
   }
 
-  // A break after a soft hyphen shows a hyphen there: it is an opportunity only
-  // when the line still fits with the hyphen.
-  bool fitsWithHyphen(std::size_t i) const {
+  bool afterSoftHyphen(std::size_t i) const {
     const TxfLayoutGlyph& before = glyphs[clusterStartOf(i - 1)];
-    if (before.code != softHyphen || before.length == 0)
-      return true;
-    return pen + txf_detail::advanceOf(hyphenQuad) <= options.maxWidth;
+    return before.code == softHyphen && before.length > 0;
   }
 
   std::size_t clusterStartOf(std::size_t i) const { return clusterStart(glyphs, i, lineFirst); }
 
   // Wraps the line until the cluster about to be placed at glyph `i`, with its
-  // `advance`, fits, or nothing earlier on the line may go.
+  // `advance`, fits, or nothing earlier on the line may go: at the line's last
+  // opportunity, but one after a soft hyphen only when the line still fits
+  // with the hyphen it then shows; with none, before that cluster.
   void wrapBefore(std::size_t i, double advance) {
+    const double hyphen = txf_detail::advanceOf(hyphenQuad);
     while (pen + advance > options.maxWidth && i > lineFirst) {
-      if (opportunity != none)
-        wrapAt(opportunity, opportunityPen, opportunityInk, i, true);
+      auto usable =
+          std::find_if(opportunities.rbegin(), opportunities.rend(), [&](const Opportunity& o) {
+            return !o.hyphenates || o.pen + hyphen <= options.maxWidth;
+          });
+      if (usable != opportunities.rend())
+        wrapAt(usable->glyph, usable->pen, usable->ink, i, usable->hyphenates);
       else
         wrapAt(i, pen, inkPen, i, false);
     }
@@ -249,18 +249,31 @@ private:
   // its ink `atInk`), and moves the clusters [at, last) to a new line, placing
   // them again from its start (a tab among them finds its stop anew). A soft
   // hyphen that ends the line at a break opportunity becomes a hyphen.
-  void wrapAt(std::size_t at, double atPen, double atInk, std::size_t last, bool atOpportunity) {
+  void wrapAt(std::size_t at, double atPen, double atInk, std::size_t last, bool hyphenates) {
     TxfLayoutGlyph& before = glyphs[clusterStartOf(at - 1)];
-    if (atOpportunity && before.code == softHyphen && before.length > 0 && hyphenQuad) {
+    if (hyphenates && hyphenQuad) {
       before.code = hyphenCode;
       before.glyph = font->glyphs + (hyphenQuad - font->quads);
       before.advance = hyphenQuad->advance;
       atInk = atPen = penAfter(atPen, before.advance);
     }
     const int offset = glyphs[at].offset;
+    // The opportunities after `at` stay, with the pens they get on the new line.
+    std::vector<Opportunity> kept;
+    for (const Opportunity& o : opportunities) {
+      if (o.glyph > at)
+        kept.push_back(o);
+    }
     closeLine(offset, offset, at, atInk);
+    opportunities.swap(kept);
+    auto opportunity = opportunities.begin();
     for (std::size_t i = at; i < last;) {
       const std::size_t next = clusterEnd(glyphs, i, last);
+      if (opportunity != opportunities.end() && opportunity->glyph == i) {
+        opportunity->pen = pen;
+        opportunity->ink = inkPen;
+        ++opportunity;
+      }
       TxfLayoutGlyph& g = glyphs[i];
       const bool single = next == i + 1;
       if (single && g.code == '\t')
@@ -270,6 +283,10 @@ private:
       if (!previousWasSpace)
         inkPen = pen;
       i = next;
+    }
+    if (opportunity != opportunities.end() && opportunity->glyph == last) {
+      opportunity->pen = pen; // before the cluster being placed
+      opportunity->ink = inkPen;
     }
   }
 
@@ -295,7 +312,7 @@ private:
     lineBegin = end;
     lineFirst = last;
     pen = inkPen = 0;
-    opportunity = none;
+    opportunities.clear();
     previousWasSpace = false;
   }
 
@@ -516,11 +533,17 @@ private:
 
   // The line being filled. Pen positions are summed exactly, in doubles.
   int lineBegin = 0;
-  std::size_t lineFirst = 0;      // its first glyph
-  double pen = 0;                 // from its start
-  double inkPen = 0;              // the pen after its last cluster that is not white space
-  std::size_t opportunity = none; // the last glyph it may wrap before
-  double opportunityPen = 0, opportunityInk = 0;
+  std::size_t lineFirst = 0; // its first glyph
+  double pen = 0;            // from its start
+  double inkPen = 0;         // the pen after its last cluster that is not white space
+  // Where it may wrap: before glyph `glyph`, the pen there and the end of the
+  // ink before it, and whether a hyphen would show there.
+  struct Opportunity {
+    std::size_t glyph;
+    double pen, ink;
+    bool hyphenates;
+  };
+  std::vector<Opportunity> opportunities;
   bool previousWasSpace = false;
 
   // ICU's line breaks while wrapping.

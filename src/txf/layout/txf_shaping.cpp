@@ -83,14 +83,25 @@ icu::BreakIterator* threadIterator() {
   return iterator.get();
 }
 
-// ICU's NFC normaliser, set up once for the process (as the iterators are).
-const icu::Normalizer2* nfc() {
+// ICU's normalisers, set up once for the process (as the iterators are).
+using GetNormaliser = const icu::Normalizer2* (*)(UErrorCode&);
+
+template <GetNormaliser get>
+const icu::Normalizer2* normaliser() {
   static const icu::Normalizer2* const instance = [] {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* made = icu::Normalizer2::getNFCInstance(status);
+    const icu::Normalizer2* made = get(status);
     return U_SUCCESS(status) ? made : nullptr;
   }();
   return instance;
+}
+
+const icu::Normalizer2* nfc() {
+  return normaliser<&icu::Normalizer2::getNFCInstance>();
+}
+
+const icu::Normalizer2* nfd() {
+  return normaliser<&icu::Normalizer2::getNFDInstance>();
 }
 
 // No ink and no advance: the default-ignorable codes (soft hyphen, zero-width
@@ -263,10 +274,10 @@ struct Scratch {
   UBiDi* paragraph;
   UBiDi* line;
   std::vector<Cluster> clusters;
-  std::vector<Piece> pieces;
+  std::vector<Piece> pieces, decomposed;
   std::vector<UChar32> codes;
   std::vector<UChar> units, shaped;
-  std::vector<int> unitOf;
+  std::vector<int> unitOf, formOf;
   icu::UnicodeString segment, composed;
 };
 
@@ -425,7 +436,9 @@ struct Shaper::Paragraph {
 
   // Step 3a: Arabic letters in their joining forms (ICU's shaping to the
   // presentation forms), where the font has the form; marks are transparent
-  // to joining and stay as they are, ZWJ and ZWNJ join and part.
+  // to joining and stay as they are, ZWJ and ZWNJ join and part. A lam-alef
+  // ligature goes to the lam, and its alef draws nothing, where the font has
+  // the ligature; else both letters stay as they are.
   void joinArabic() {
     std::vector<Cluster>& clusters = scratch.clusters;
     std::vector<UChar>& units = scratch.units;
@@ -442,34 +455,39 @@ struct Shaper::Paragraph {
     std::vector<UChar>& shaped = scratch.shaped;
     shaped.assign(units.size(), 0);
     UErrorCode status = U_ZERO_ERROR;
-    // Fixed length: a lam-alef ligature leaves a space where one of its two
-    // letters was, so that every cluster keeps its unit.
-    const int32_t written = u_shapeArabic(units.data(), static_cast<int32_t>(units.size()),
-                                          shaped.data(), static_cast<int32_t>(shaped.size()),
-                                          U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_FIXED_SPACES_NEAR |
-                                              U_SHAPE_TEXT_DIRECTION_LOGICAL,
-                                          &status);
-    if (U_FAILURE(status) || written != static_cast<int32_t>(units.size()))
+    // A lam-alef ligature takes one unit for the two letters; the other units
+    // keep their order, so the two sequences are walked side by side.
+    const int32_t written =
+        u_shapeArabic(units.data(), static_cast<int32_t>(units.size()), shaped.data(),
+                      static_cast<int32_t>(shaped.size()),
+                      U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL, &status);
+    if (U_FAILURE(status) || written < 0 || written > static_cast<int32_t>(units.size()))
+      return;
+    std::vector<int>& formOf = scratch.formOf; // each unit's in `shaped`, -1 for a ligature's alef
+    formOf.assign(units.size(), -1);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < units.size(); ++i, ++j) {
+      if (j >= static_cast<std::size_t>(written))
+        return;
+      formOf[i] = static_cast<int>(j);
+      if (shaped[j] >= 0xFEF5 && shaped[j] <= 0xFEFC && units[i] == 0x0644)
+        ++i; // the alef after the lam
+    }
+    if (j != static_cast<std::size_t>(written))
       return;
     for (std::size_t k = 0; k < clusters.size(); ++k) {
-      const UChar32 nominal = units[static_cast<std::size_t>(unitOf[k])];
-      const UChar32 form = shaped[static_cast<std::size_t>(unitOf[k])];
-      if (form == nominal || !isArabicPresentationForm(form) || isMark(nominal))
+      const std::size_t unit = static_cast<std::size_t>(unitOf[k]);
+      const UChar32 nominal = units[unit];
+      if (formOf[unit] < 0) {
+        // Drawn inside the ligature of the lam before, when the font has it.
+        clusters[k].absorbed =
+            k > 0 && baseOf(clusters[k - 1]) >= 0xFEF5 && baseOf(clusters[k - 1]) <= 0xFEFC;
         continue;
-      if (form >= 0xFEF5 && form <= 0xFEFC) {
-        // The ligature stands at the lam's unit or the alef's, a space at the
-        // other's: it goes to the lam, and the alef draws nothing.
-        const std::size_t lam = nominal == 0x0644 ? k : k - 1;
-        const std::size_t alef = lam + 1;
-        if (k == 0 && nominal != 0x0644)
-          continue;
-        if (alef >= clusters.size() || baseOf(clusters[lam]) != 0x0644 || !lookUpQuad(font, form))
-          continue;
-        baseOf(clusters[lam]) = form;
-        clusters[alef].absorbed = true;
-      } else if (lookUpQuad(font, form)) {
-        baseOf(clusters[k]) = form;
       }
+      const UChar32 form = shaped[static_cast<std::size_t>(formOf[unit])];
+      if (form != nominal && isArabicPresentationForm(form) && !isMark(nominal) &&
+          lookUpQuad(font, form))
+        baseOf(clusters[k]) = form;
     }
   }
 
@@ -486,24 +504,32 @@ struct Shaper::Paragraph {
     }
   }
 
-  // Step 4: a cluster's entries. Its first code is drawn with its glyph or the
-  // replacement; further codes only with glyphs of their own, spacing ones
-  // one after another, marks over or under the spacing glyph before them.
+  // Step 4: a cluster's entries. Its first code is drawn with its glyph or,
+  // when the font lacks the composed code but has the first of its canonical
+  // decomposition, as that decomposition, else with the replacement; further
+  // codes only with glyphs of their own, spacing ones one after another, marks
+  // over or under the spacing glyph before them.
   void emit(const Cluster& c, std::vector<TxfLayoutGlyph>& out) {
     const Piece* piece = &scratch.pieces[static_cast<std::size_t>(c.firstPiece)];
+    int pieces = c.pieces;
     const TxfGlyphQuad* quad = nullptr;
     if (!c.invisible && !c.absorbed) {
       quad = lookUpQuad(font, piece[0].code);
+      if (!quad && decompose(c)) {
+        piece = scratch.decomposed.data();
+        pieces = static_cast<int>(scratch.decomposed.size());
+        quad = lookUpQuad(font, piece[0].code);
+      }
       if (!quad)
         quad = replacementQuad(font);
     }
     out.push_back({piece[0].code, c.begin, c.end - c.begin, 0, 0, advanceOf(quad),
                    recordOf(font, quad), c.level});
-    if (c.pieces == 1)
+    if (pieces == 1)
       return;
     Base base(out.back(), 0);
     GLfloat pen = advanceOf(quad);
-    for (int k = 1; k < c.pieces; ++k) {
+    for (int k = 1; k < pieces; ++k) {
       const TxfGlyphQuad* own = lookUpQuad(font, piece[k].code);
       if (!own)
         continue;
@@ -519,6 +545,35 @@ struct Shaper::Paragraph {
       out.push_back({piece[k].code, c.begin, 0, static_cast<GLfloat>(x), static_cast<GLfloat>(y), 0,
                      record, c.level});
     }
+  }
+
+  // The cluster's codes in NFD into scratch.decomposed, when that gives a
+  // first code the font has.
+  bool decompose(const Cluster& c) {
+    const icu::Normalizer2* normaliser = nfd();
+    UChar32 first = 0;
+    if (!normaliser ||
+        !normaliser->getDecomposition(scratch.pieces[c.firstPiece].code, scratch.segment))
+      return false;
+    first = scratch.segment.char32At(0);
+    if (!lookUpQuad(font, first))
+      return false;
+    for (int k = 1; k < c.pieces; ++k)
+      scratch.segment.append(scratch.pieces[static_cast<std::size_t>(c.firstPiece + k)].code);
+    UErrorCode status = U_ZERO_ERROR;
+    normaliser->normalize(scratch.segment, scratch.composed, status);
+    if (U_FAILURE(status) || scratch.composed.isEmpty())
+      return false;
+    scratch.decomposed.clear();
+    for (int32_t i = 0; i < scratch.composed.length();) {
+      const UChar32 code = scratch.composed.char32At(i);
+      if (!isInvisible(code))
+        scratch.decomposed.push_back({code, scratch.decomposed.empty() ? Role::base
+                                            : isMark(code)             ? Role::mark
+                                                                       : Role::spacing});
+      i += U16_LENGTH(code);
+    }
+    return !scratch.decomposed.empty();
   }
 
   // The space between a base and a mark above or below it, and between
