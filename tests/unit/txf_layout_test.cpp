@@ -6,6 +6,8 @@
 #include "txf_drawing.h"
 #include "txf_layout_fixture.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -660,4 +662,116 @@ TEST(TxfLayoutDrawing, SendsTheGlyphsDrawTxfUtf8TextSendsWhereItSends) {
     }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(TxfLayoutNumbers, WidthsAreSummedExactlyAndStopAtTheLargestInt) {
+  const FontPtr font = gridFont({glyph('W', 99), glyph(' ', 5, 0, 0, 0), glyph('a')});
+  ASSERT_TRUE(font) << txfLoadFailure;
+  // A million W: 99,000,000 texels, where float sums drift (98,521,664).
+  const std::string wide(1000000, 'W');
+  const TxfLayout layout = layOut(*font, wide);
+  EXPECT_EQ(layout.lines()[0].width, 99000000.0f);
+  EXPECT_EQ(layout.glyphs().back().x, 98999901.0f);
+  // Tab stops a billion spaces apart take the pen past the largest int: it
+  // stops there, and so does the width.
+  TxfLayoutOptions farTabs;
+  farTabs.tabWidth = 1000000000;
+  const TxfLayout far = layOut(*font, "a\taW", farTabs);
+  ASSERT_EQ(far.glyphs().size(), 4u);
+  EXPECT_EQ(far.glyphs()[2].x, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(far.glyphs()[3].x, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(far.lines()[0].width, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(txfLayoutPenAt(far, 4).x, GLfloat(txfMaxLineAdvance));
+}
+
+TEST(TxfLayoutNumbers, CaretsComeBackFromTheirLineHoweverCloseTheLines) {
+  // Descent 0 as in PLIB's fonts, and descent 3: below (ascent - descent) /
+  // (ascent + descent), the top of a line's band used to lie more than a line
+  // above its baseline, so a caret's own pen hit the next line.
+  for (const int descent : {0, 3}) {
+    FontFile file = fontWith({glyph('a'), glyph('b'), glyph(' ', 10, 0, 0, 0)}, 256, 256);
+    file.descent = descent;
+    const std::vector<std::uint8_t> bytes = file.bytes();
+    const FontPtr font(readTxfMemory(bytes.data(), bytes.size()));
+    ASSERT_TRUE(font) << txfLoadFailure;
+    for (const GLfloat spacing : {0.08f, 0.3f, 0.5f, 0.7f, 0.99f, 1.0f, 1.2f, 3.0f}) {
+      SCOPED_TRACE(::testing::Message() << "descent " << descent << ", spacing " << spacing);
+      TxfLayoutOptions options = wrappedAt(35);
+      options.lineSpacing = spacing;
+      const std::string text = "ab ab ba\nab\nba ab";
+      const TxfLayout layout = layOut(*font, text, options);
+      expectWellFormed(layout);
+      ASSERT_EQ(layout.lines().size(), 6u);
+      int carets = 0;
+      for (int offset = 0; offset <= layout.length(); ++offset) {
+        const TxfPoint pen = txfLayoutPenAt(layout, offset);
+        const int line = txfLayoutLineAt(layout, offset);
+        const bool wrappedEnd = offset == layout.lines()[line].textEnd &&
+                                offset == layout.lines()[line].end &&
+                                line + 1 < static_cast<int>(layout.lines().size());
+        if (offset > layout.lines()[line].textEnd || wrappedEnd)
+          continue; // inside a line break, or the next line's start
+        // Lines 0.08 x 10 apart share whole-texel baselines: nothing tells them
+        // apart.
+        if (spacing * 10 < 1 && line > 0)
+          continue;
+        EXPECT_EQ(txfLayoutOffsetAt(layout, pen.x, pen.y), offset) << offset;
+        ++carets;
+      }
+      EXPECT_GE(carets, 3);
+    }
+  }
+}
+
+TEST(TxfLayoutNumbers, AnyFloatInTheOptionsGivesTheDocumentedLayout) {
+  const FontPtr font = textFont(); // ascent 10, descent 3
+  ASSERT_TRUE(font) << txfLoadFailure;
+  constexpr GLfloat inf = std::numeric_limits<GLfloat>::infinity();
+  const GLfloat nan = std::numeric_limits<GLfloat>::quiet_NaN();
+  const struct {
+    const char* name;
+    GLfloat maxWidth, lineSpacing;
+    std::size_t lines;
+    GLfloat lineHeight, boxWidth;
+  } cases[] = {
+      {"NaN width and spacing: no wrap, 1.2", nan, nan, 1, 15.6f, 110},
+      {"infinite ones", inf, inf, 1, 15.6f, 110},
+      {"negative ones", -inf, -2, 1, 15.6f, 110},
+      // The space hangs at the end of the fifth line.
+      {"the smallest width: a cluster a line", 1e-45f, 1, 10, 13, 1e-45f},
+      {"a huge width", 3e38f, 1, 1, 13, 3e38f},
+      {"a huge spacing: the line height stops", 0, 3e38f, 1, txfMaxLineHeight, 110},
+      {"a tiny spacing", 0, 1e-38f, 1, 13e-38f, 110},
+  };
+  const std::string text = "abcde fghij";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TxfLayoutOptions options;
+    options.maxWidth = c.maxWidth;
+    options.lineSpacing = c.lineSpacing;
+    options.align = TxfAlign::centre;
+    const TxfLayout layout = layOut(*font, text, options);
+    expectWellFormed(layout);
+    EXPECT_EQ(layout.lines().size(), c.lines);
+    EXPECT_FLOAT_EQ(layout.lineHeight(), c.lineHeight);
+    EXPECT_EQ(layout.box().right, c.boxWidth);
+    for (const GLfloat value : {layout.box().top, layout.box().bottom, layout.ink().left,
+                                layout.ink().right, layout.lines().back().baseline})
+      EXPECT_TRUE(std::isfinite(value)) << value;
+  }
+  // Three lines of a huge spacing: baselines a line height apart, a box of
+  // three.
+  TxfLayoutOptions huge;
+  huge.lineSpacing = 3e38f;
+  const TxfLayout tall = layOut(*font, "a\nb\nc", huge);
+  EXPECT_EQ(tall.lines()[2].baseline, -2 * txfMaxLineHeight);
+  EXPECT_FLOAT_EQ(tall.box().height(), 3 * txfMaxLineHeight);
+  EXPECT_EQ(txfLayoutOffsetAt(tall, 0, tall.lines()[2].baseline), 4);
+  // Directions out of range are left to right; hit tests at NaN give a caret.
+  TxfLayoutOptions odd;
+  odd.direction = static_cast<TxfDirection>(7);
+  EXPECT_FALSE(layOut(*font, "ab", odd).lines()[0].rightToLeft);
+  const TxfLayout plain = layOut(*font, "ab");
+  const int atNaN = txfLayoutOffsetAt(plain, nan, nan);
+  EXPECT_TRUE(atNaN >= 0 && atNaN <= 2);
 }
