@@ -530,7 +530,10 @@ struct Shaper::Paragraph {
     Base base(out.back(), 0);
     GLfloat pen = advanceOf(quad);
     for (int k = 1; k < pieces; ++k) {
-      const TxfGlyphQuad* own = lookUpQuad(font, piece[k].code);
+      // U+FFFD (an ill-formed sequence) after the first code is not drawn
+      // either: a cluster shows one replacement at most, whatever the font.
+      const TxfGlyphQuad* own =
+          piece[k].code == replacementCharacter ? nullptr : lookUpQuad(font, piece[k].code);
       if (!own)
         continue;
       const TxfGlyph* record = recordOf(font, own);
