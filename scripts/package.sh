@@ -33,6 +33,6 @@ cpack --config "$build/CPackConfig.cmake" -B "$packages" >/dev/null
 rm -rf "$packages/_CPack_Packages"
 
 status=0
-lintian --fail-on error --info "$packages"/*.deb 2>/dev/null || status=$?
+lintian --fail-on error --display-info "$packages"/*.deb 2>/dev/null || status=$?
 ls -l "$packages"/*.deb
 exit "$status"
