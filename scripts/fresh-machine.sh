@@ -81,9 +81,13 @@ problem() {
 # Builds tests/package/consumer against the installation in prefix $1 (its
 # library directory $2) through find_package and pkg-config, and runs it.
 build_consumer() {
-  cmake -DPREFIX="$1" -DLIBDIR="$2" -DCONSUMER_DIR=/gltour/tests/package/consumer \
+  if cmake -DPREFIX="$1" -DLIBDIR="$2" -DCONSUMER_DIR=/gltour/tests/package/consumer \
     -DWORK_DIR=/tmp/consumer -DCXX=c++ -DPKG_CONFIG=pkg-config \
-    -P /gltour/tests/package/consumer_test.cmake || problem "the consumer did not build or run"
+    -P /gltour/tests/package/consumer_test.cmake; then
+    echo "consumer: built against $1 through find_package and pkg-config, and ran"
+  else
+    problem "the consumer did not build or run against $1"
+  fi
 }
 
 installed_packages() {
@@ -127,6 +131,7 @@ in_root_packages() {
   *) problem "gltour -h began: $(echo "$output" | head -1)" ;;
   esac
   echo "$output" | grep -q '^ 40: main_tex03' || problem "gltour -h printed no catalogue line 40"
+  echo "gltour -h: $(echo "$output" | head -1)"
 
   # Example 38 in the fonts' directory, showing the glyph image of its default
   # font: many grey levels, where an empty window has one colour.
@@ -150,6 +155,7 @@ in_root_packages() {
       tries=$((tries + 1))
     done
     [ "$tries" -lt 300 ] || problem "example 38's window shows no glyph image"
+    echo "example 38: window $window, $(window_values "$window") byte values in its pixels"
     xdotool mousemove --window "$window" 20 20 key Escape
   fi
   tries=0
@@ -162,12 +168,14 @@ in_root_packages() {
   wait "$example" || status=$?
   [ "$status" -eq 0 ] || problem "example 38 ended with status $status: $(cat /tmp/example.log)"
   grep -q '^Got text width' /tmp/example.log || problem "example 38 printed: $(cat /tmp/example.log)"
+  echo "example 38: ended with status $status after ESC, having printed: $(tail -1 /tmp/example.log)"
   kill "$xvfb"
   wait "$xvfb" || true
 
   mktxf --size 24 "DejaVu Sans" /tmp/made.txf >/dev/null || problem "mktxf made no font"
   [ "$(head -c 4 /tmp/made.txf | od -An -tx1 | tr -d ' \n')" = ff747866 ] ||
     problem "mktxf's output is no TXF font"
+  echo "mktxf: made a font of $(wc -c </tmp/made.txf) bytes"
 
   build_consumer /usr "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 
@@ -183,6 +191,7 @@ in_root_packages() {
     esac
   done </tmp/package-files
   ! dpkg -l | grep -q gltour || problem "dpkg still knows: $(dpkg -l | grep gltour)"
+  echo "purged: $(wc -l </tmp/after) packages installed, as before the two; none of their files left"
 }
 
 if [ "${1:-}" = --in-root ]; then

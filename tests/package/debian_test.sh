@@ -27,6 +27,16 @@ files_of() {
   dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort
 }
 
+# The files of a package as the keys of the associative array `held` (a
+# lookup with no pipe: grep -q ending a pipe early fails it under pipefail).
+hold_files_of() {
+  local file
+  held=()
+  while IFS= read -r file; do
+    held[$file]=1
+  done < <(files_of "$1")
+}
+
 step_build() {
   rm -rf "$WORK_DIR"
   mkdir -p "$WORK_DIR"
@@ -58,8 +68,10 @@ check_layout() {
     done
     [[ $found ]] || fail "${deb##*/} holds $file, which belongs in no place it has"
   done
+  local -A held
+  hold_files_of "$deb"
   for file in $required; do
-    printf '%s\n' "${files[@]}" | grep -qxF "$file" || fail "${deb##*/} lacks $file"
+    [[ ${held[$file]:-} ]] || fail "${deb##*/} lacks $file"
   done
 }
 
@@ -143,16 +155,16 @@ links_of() {
 
 # Every link of the installed documents leads to a file of the same package.
 check_documents() {
-  local -a files
-  mapfile -t files < <(files_of "$runtime_deb")
+  local -A held
+  hold_files_of "$runtime_deb"
   local document link path target
-  for document in "${files[@]}"; do
+  for document in "${!held[@]}"; do
     [[ $document == *.md.gz ]] || continue
     while IFS= read -r link; do
       [[ $link == *://* || $link == mailto:* || $link == "#"* ]] && continue
       path=${link%%#*}
       target=$(realpath -m --relative-to="$root" "$root/$(dirname "$document")/$path")
-      printf '%s\n' "${files[@]}" | grep -qxF "$target" ||
+      [[ ${held[$target]:-} ]] ||
         fail "$document links to $link, which ${runtime_deb##*/} does not hold"
     done < <(gzip -dc "$root/$document" | links_of)
   done
