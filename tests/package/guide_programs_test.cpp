@@ -14,13 +14,13 @@ namespace {
 
 const std::string guidePath = std::string(GLTOUR_SOURCE_DIR) + "/docs/txf-library.md";
 
-// What a guide program must do, given the installation it was built against.
-using Check = std::function<void(const std::string& binary, const guide::Installation&)>;
+// What a guide program must do, built against the installation.
+using Check = std::function<void(const std::string& binary)>;
 
-void measuresText(const std::string& binary, const guide::Installation& installation) {
-  const guide::CommandRun run =
-      guide::runCommand(guide::shellWord(binary) + " " +
-                        guide::shellWord(installation.fontDir() + "/Times-Roman.txf"));
+// Each program runs with no argument: its font is then the one of the
+// directory it was built with (the installation's font directory).
+void measuresText(const std::string& binary) {
+  const guide::CommandRun run = guide::runCommand(guide::shellWord(binary));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(std::regex_match(
       run.output, std::regex("[1-9][0-9]* texels wide, [1-9][0-9]* above the baseline, "
@@ -52,11 +52,8 @@ TextLook lookAtText(const harness::Image& picture) {
   return {ok, why};
 }
 
-// The program shows its text, given `arguments`, and ends on ESC.
-void showsText(const std::string& binary, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{binary};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  const auto app = harness::App::startProgram(command);
+void drawsText(const std::string& binary) {
+  const auto app = harness::App::startProgram({binary});
   const auto window = app->waitForFirstFrame();
   ASSERT_TRUE(window) << app->errors();
   const harness::Image picture =
@@ -71,14 +68,8 @@ void showsText(const std::string& binary, const std::vector<std::string>& argume
 // Every marked program of the guide, by name.
 const std::map<std::string, Check> checks = {
     {"measure-text", measuresText},
-    // A font made at run time, from the installed face the program names.
-    {"draw-text",
-     [](const std::string& binary, const guide::Installation&) { showsText(binary, {}); }},
-    // The same text from an installed font file, in a core-profile context.
-    {"core-text",
-     [](const std::string& binary, const guide::Installation& installation) {
-       showsText(binary, {installation.fontDir() + "/text.txf"});
-     }},
+    {"draw-text", drawsText}, // a font made at run time, from an installed face
+    {"core-text", drawsText}, // an installed font file, in a core-profile context
 };
 
 } // namespace
@@ -103,6 +94,6 @@ TEST(TxfGuide, EveryProgramBuildsAgainstTheInstalledPackageAndRuns) {
     }
     const std::string binary = installation.build(program);
     if (!binary.empty())
-      check->second(binary, installation);
+      check->second(binary);
   }
 }
