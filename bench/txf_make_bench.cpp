@@ -9,7 +9,7 @@
 //  - the cost of a glyph added to a font that is in use already, per glyph:
 //    256 codes the font did not have, added and drawn (here a growth, its
 //    sub-image upload and a layout's draw; FTGL's first Render of them);
-//  - laying a long paragraph out with kerning and without.
+//  - laying a long paragraph (20,000 glyphs) out with kerning and without.
 // After the table, each of this library's times as a ratio to FTGL's, and the
 // layout's with kerning to without (medians when repeated).
 #include "bench_support.h"
@@ -218,6 +218,31 @@ void ftglFirstRender(benchmark::State& state) {
       [](FTTextureFont& font, const std::string& added) { ftglRender(font, added); });
 }
 
+// A paragraph of 20,000 glyphs wrapped to the window, kerned or not, with a
+// font that has its glyphs (made with printable ASCII, its growth stopped).
+void layOut(benchmark::State& state, bool kerning) {
+  static TxfFont* const font = [] {
+    TxfMakeOptions options;
+    options.pixelSize = pixelSize;
+    TxfFont* made = makeTxfFont(ttf, options).font;
+    stopTxfFontGrowth(made);
+    return made;
+  }();
+  if (!font) {
+    state.SkipWithError("no font");
+    return;
+  }
+  const std::string text = paragraph(10 * paragraphGlyphs);
+  TxfLayoutOptions options = wrapped();
+  options.kerning = kerning;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        layOutTxfText(font, text.data(), static_cast<int>(text.size()), options));
+  state.counters["per_glyph"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(text.size()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Prints, after the usual table, each of this library's times as a ratio to
 // FTGL's doing the same, and kerning's cost in the layout (medians when
 // repeated).
@@ -276,6 +301,14 @@ BENCHMARK(ftglFirstRender)
     ->Name("256 glyphs added: FTGL's first Render")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOut, kerned, true)
+    ->Name("layOutTxfText, kerned")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layOut, plain, false)
+    ->Name("layOutTxfText, not kerned")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   RatioReporter reporter;

@@ -98,6 +98,15 @@ struct TxfLayoutOptions {
   // 1: 1.
   int tabWidth = 8;
   TxfDirection direction = TxfDirection::leftToRight;
+  // Whether the pairs the font kerns (txfKerning, txf.h: mktxf's fonts and
+  // fonts made at run time carry their faces' pairs) stand closer or apart as
+  // the face says: between two clusters of one glyph each, next to each other
+  // on a line and running left to right (pairs in right-to-left runs, and
+  // across a line's end, are not kerned). The kerning is part of the first
+  // glyph's advance, so widths, wrapping, alignment, carets and hit tests all
+  // include it. false: glyphs stand at their own advances, as drawTxfUtf8Text
+  // draws them.
+  bool kerning = true;
 };
 
 // The largest line height, in texels: 2^24, beyond which a float no longer
@@ -129,9 +138,10 @@ struct TxfLayoutGlyph {
   // falling x); on a mark, the point that puts it over or under its base.
   // Alignment included.
   GLfloat x, y;
-  // Pen movement: the glyph's advance (its own or the replacement's); to the
-  // next tab stop for a tab; widened for a justified space; 0 for a mark, an
-  // invisible code and a code that has no glyph and no replacement.
+  // Pen movement: the glyph's advance (its own or the replacement's), with
+  // its kerning towards the next glyph; to the next tab stop for a tab;
+  // widened for a justified space; 0 for a mark, an invisible code and a code
+  // that has no glyph and no replacement.
   GLfloat advance;
   // The glyph record drawn, the code's own or the replacement's; null where
   // nothing is drawn: tabs, invisible codes, codes with neither glyph nor
@@ -232,6 +242,12 @@ class TxfLayout;
 //  - Line height: (ascent + descent) x lineSpacing, at most txfMaxLineHeight,
 //    and line k's baseline at -k x line height rounded to the nearest whole
 //    texel.
+//  - Pairs the font kerns, with `kerning` (the default), stand at their own
+//    advances plus the pair's kerning in whole texels (txfKerning, txf.h).
+//  - A font that grows (txf_make.h) first gets the glyphs the text needs that
+//    it lacks (the text's codes, and the composed, joining and mirrored forms
+//    its shaping asks for), rendered into its image; so such a font is written
+//    by the layout (txf.h, "Fonts that grow").
 //  - Pen positions and widths are summed exactly (in doubles, then stored as
 //    floats), and stop at txfMaxLineAdvance: a million glyphs of advance 99
 //    make a line 99,000,000 texels wide.
@@ -255,9 +271,13 @@ class TxfLayout;
 // byte of text, exact for ASCII), the vertices once they are counted.
 // Wrapping adds ICU's line break iteration over the text (its iterator is
 // made on a thread's first wrapped layout and reused) and moves the glyphs of
-// each wrapped word once. Layouts may be made on several threads at once:
-// each thread has its own iterators and scratch space, and a font is only
-// read.
+// each wrapped word once. Kerning adds a bit test a glyph (of the bits its
+// font keeps for each glyph's pairs), and a hash-table probe where the font
+// may kern the pair. Growth, for a font that
+// grows, adds a pass over the text's codes, and the rendering of the glyphs
+// it lacks. Layouts may be made on several threads at once: each thread has
+// its own iterators and scratch space, and a font is only read (a font that
+// grows is the exception: it belongs to one thread until its growth stops).
 TxfLayout layOutTxfText(const TxfFont* font, const char* utf8, int length,
                         const TxfLayoutOptions& options = {});
 

@@ -1,6 +1,7 @@
 // What the text fuzz targets share: a TXF font made in memory, each code of
 // the list a 1 x 1 glyph with advance fuzzAdvance(code), laid out row by row
-// in a 16 x 16 byte image (so at most 256 codes); ascent 10, descent 3.
+// in a 16 x 16 byte image (so at most 256 codes); ascent 10, descent 3; and
+// kerning pairs, when given, in the extension block after the image.
 #pragma once
 
 #include "txf/txf.h"
@@ -19,7 +20,14 @@ inline int fuzzAdvance(int code) {
   return code % 7 + 1;
 }
 
-inline TxfFont* fuzzFont(const std::vector<int>& codes) {
+// A kerning pair of the font: the adjustment in 1/64 texels.
+struct FuzzPair {
+  int first, second, value64;
+};
+
+// With `pairs` (in ascending order), the font carries them in an extension
+// block after its image.
+inline TxfFont* fuzzFont(const std::vector<int>& codes, const std::vector<FuzzPair>& pairs = {}) {
   std::vector<std::uint8_t> bytes{0xFF, 't', 'x', 'f'};
   auto append = [&](const void* value, std::size_t size) {
     const auto* from = static_cast<const std::uint8_t*>(value);
@@ -41,6 +49,23 @@ inline TxfFont* fuzzFont(const std::vector<int>& codes) {
     append(&glyph, sizeof glyph);
   }
   bytes.resize(bytes.size() + 16 * 16, 0x80);
+  if (!pairs.empty()) {
+    const std::uint8_t magic[] = {0xFF, 'x', 't', 'f', 1, 0, 0, 0};
+    append(magic, sizeof magic);
+    const auto length = static_cast<std::uint32_t>(12 + 6 * pairs.size());
+    const auto count = static_cast<std::uint32_t>(pairs.size());
+    append(&length, 4);
+    append("kern", 4);
+    const std::uint32_t payload = length - 8;
+    append(&payload, 4);
+    append(&count, 4);
+    for (const FuzzPair& pair : pairs) {
+      const std::uint16_t fields[] = {static_cast<std::uint16_t>(pair.first),
+                                      static_cast<std::uint16_t>(pair.second),
+                                      static_cast<std::uint16_t>(pair.value64)};
+      append(fields, sizeof fields);
+    }
+  }
   TxfFont* font = readTxfMemory(bytes.data(), bytes.size());
   if (!font)
     std::abort();

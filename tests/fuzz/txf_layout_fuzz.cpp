@@ -1,7 +1,8 @@
 // libFuzzer target: layOutTxfText and its hit testing on arbitrary bytes,
-// with options taken from the first bytes. Byte 0 chooses: its low three bits
-// the alignment (0 to 5, and 6 and 7 out of range), the next two the
-// direction (0 to 2, and 3 out of range); with bit 5 clear, bytes 1 to 3 are
+// with options taken from the first bytes, on a font that kerns pairs of its
+// codes. Byte 0 chooses: its low three bits the alignment (0 to 5, and 6 and
+// 7 out of range), the next two the direction (0 to 2, and 3 out of range),
+// bit 6 kerning off; with bit 5 clear, bytes 1 to 3 are
 // tame options (byte 1 the maximum width, '0' or below: none, else 3 texels a
 // step above '0'; byte 2 the line spacing, 1 to 1.75; byte 3 the tab width, 0
 // to 9) and the text follows; with it set, bytes 1 to 12 are any two floats
@@ -50,7 +51,17 @@ TxfFont* layoutFont(bool withReplacement) {
     codes.insert(codes.end(), range.begin(), range.end());
   if (withReplacement)
     codes.push_back(0xFFFD);
-  return fuzzFont(codes);
+  // Kerning pairs among letters and digits, Hebrew and Arabic forms, of a
+  // texel or two either way, some that round to none, and some larger than
+  // the glyphs' advances.
+  std::vector<FuzzPair> pairs;
+  const int kerned[] = {'0', '7', 'A', 'T', 'V', 'a', 'e', 'o', 'y', 0x5D0, 0x5D1, 0xFE8D, 0xFEDF};
+  const int values[] = {-64, 64, -128, 20, -40, -700, 300};
+  int n = 0;
+  for (const int first : kerned)
+    for (const int second : kerned)
+      pairs.push_back({first, second, values[n++ % 7]});
+  return fuzzFont(codes, pairs);
 }
 
 template <typename T>
@@ -67,6 +78,7 @@ std::pair<TxfLayoutOptions, std::size_t> optionsFrom(const std::uint8_t* bytes, 
     return {options, size};
   options.align = static_cast<TxfAlign>(bytes[0] & 7);
   options.direction = static_cast<TxfDirection>((bytes[0] >> 3) & 3);
+  options.kerning = !(bytes[0] & 0x40);
   if (!(bytes[0] & 0x20)) {
     options.maxWidth = bytes[1] <= '0' ? 0 : static_cast<float>(bytes[1] - '0') * 3;
     options.lineSpacing = 1 + static_cast<float>(bytes[2] % 4) * 0.25f;

@@ -758,7 +758,10 @@ TEST_F(TxfCore, AGrowingFontsTextureFollowsByRows) {
 // is drawn as it always was, with the kind and spread the program gives.
 TEST_F(TxfCore, AFontThatSaysWhatItIsIsDrawnAsItSays) {
   core_context::useWindow(Profile::core);
-  const FontPtr field = makeFont("--size 32 --distance-field --spread 6", "field.txf");
+  // The same font, its kind and spread recorded or not (kerning pairs aside,
+  // which would move the glyphs of the one that has them).
+  const FontPtr field =
+      makeFont("--size 32 --distance-field --spread 6 --no-kerning", "field.txf");
   const FontPtr plain = makeFont("--size 32 --distance-field --spread 6 --plain", "plain.txf");
   ASSERT_TRUE(field && plain);
   TxfCoreRenderer renderer;

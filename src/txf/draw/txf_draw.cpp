@@ -189,6 +189,10 @@ GLuint setUpTxfTexture(TxfFont* font, GLuint requested, bool withMipmaps) {
 const TxfGlyphQuad* txf_detail::lookUpQuad(const TxfFont* font, int code) {
   if (const TxfGlyphQuad* quad = quadInRange(font, code))
     return quad;
+  // Inside a layout of a font that grows, the face may have the code itself.
+  growForLookup(font, code);
+  if (const TxfGlyphQuad* quad = quadInRange(font, code))
+    return quad;
   const int other = otherCase(code);
   if (other != 0 && code >= font->lowestCode && code < font->lowestCode + font->codeSpan)
     return quadInRange(font, other);

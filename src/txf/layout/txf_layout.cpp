@@ -93,6 +93,11 @@ struct TxfLayoutBuilder {
     const TxfGlyphQuad* hyphen = txf_detail::lookUpQuad(font, 0x2010);
     hyphenCode = hyphen ? 0x2010 : '-';
     hyphenQuad = hyphen ? hyphen : txf_detail::lookUpQuad(font, '-');
+    if (options.kerning && font->storage && !font->storage->kernSeconds.empty()) {
+      kerning = &font->storage->kerning;
+      kernSeconds = font->storage->kernSeconds.data();
+      kernFirsts = font->storage->kernSeconds.size();
+    }
   }
 
   void build() {
@@ -100,6 +105,7 @@ struct TxfLayoutBuilder {
     out.length_ = length;
     out.lineHeight_ = lineHeight;
     glyphs.reserve(static_cast<std::size_t>(length));
+
     std::optional<txf_detail::Utf8Text> utf8;
     if (wrapping) {
       utf8.emplace(text, length);
@@ -186,6 +192,8 @@ private:
       g.glyph = nullptr;
       g.advance = static_cast<GLfloat>(tabAdvance(pen));
     }
+    if (single && kerning && i > lineFirst)
+      kern(i);
     const double advance = single ? g.advance : clusterAdvance(glyphs, i, j);
     if (wrapping) {
       if (opportunityBefore(g.offset, space) && i > lineFirst)
@@ -197,6 +205,54 @@ private:
     pen = penAfter(pen, advance);
     if (!space)
       inkPen = pen;
+  }
+
+  // Kerning: the pair that glyph `i`, a cluster of its own, forms with the
+  // glyph before it, when that is one too, on the same line, and both run
+  // left to right at one level. Its whole texels join the glyph before's
+  // advance (and the pen), as if that glyph were so much wider; a wrap between
+  // the two takes them out again (unkern).
+  void kern(std::size_t i) {
+    TxfLayoutGlyph &before = glyphs[i - 1], &g = glyphs[i];
+    if (before.length == 0 || !before.glyph || !g.glyph || before.level != g.level ||
+        (g.level & 1) != 0)
+      return;
+    // Most pairs kern nothing: their second code's bit is clear.
+    const auto first = static_cast<std::size_t>(before.glyph - font->glyphs);
+    if (first >= kernFirsts || (kernSeconds[first] >> (g.glyph->code & 63) & 1) == 0)
+      return;
+    const int pair = kerning->glyphTexels(before.glyph->code, g.glyph->code);
+    if (pair == 0)
+      return;
+    // A pair never takes the second glyph back past the first's pen, however
+    // a file kerns it.
+    const double texels = std::max<double>(pair, -std::max<double>(before.advance, 0));
+    before.advance += static_cast<GLfloat>(texels);
+    kerned.push_back({i - 1, static_cast<GLfloat>(texels)});
+    pen = penAfter(pen, texels);
+  }
+
+  // Where glyph `i`'s kerning is kept, or the end; glyphs kern in text order.
+  std::vector<std::pair<std::size_t, GLfloat>>::iterator kernedOf(std::size_t i) {
+    const auto found = std::lower_bound(kerned.begin(), kerned.end(), i,
+                                        [](const auto& k, std::size_t g) { return k.first < g; });
+    return found != kerned.end() && found->first == i ? found : kerned.end();
+  }
+
+  // The kerning glyph `i` has towards the glyph after it, taken out of its
+  // advance: the two no longer stand side by side.
+  void unkern(std::size_t i) {
+    const auto found = kernedOf(i);
+    if (found != kerned.end()) {
+      glyphs[i].advance -= found->second;
+      found->second = 0;
+    }
+  }
+
+  // What glyph `i`'s advance holds of kerning towards the glyph after it.
+  double kernedAfter(std::size_t i) {
+    const auto found = kerned.empty() ? kerned.end() : kernedOf(i);
+    return found != kerned.end() ? found->second : 0;
   }
 
   double tabAdvance(double from) const {
@@ -250,6 +306,7 @@ private:
   // them again from its start (a tab among them finds its stop anew). A soft
   // hyphen that ends the line at a break opportunity becomes a hyphen.
   void wrapAt(std::size_t at, double atPen, double atInk, std::size_t last, bool hyphenates) {
+    unkern(at - 1);
     TxfLayoutGlyph& before = glyphs[clusterStartOf(at - 1)];
     if (hyphenates && hyphenQuad) {
       before.code = hyphenCode;
@@ -281,7 +338,7 @@ private:
       pen = penAfter(pen, single ? g.advance : clusterAdvance(glyphs, i, next));
       previousWasSpace = single && isSpace(g.code);
       if (!previousWasSpace)
-        inkPen = pen;
+        inkPen = pen - kernedAfter(next - 1); // the ink ends before the kerning
       i = next;
     }
     if (opportunity != opportunities.end() && opportunity->glyph == last) {
@@ -524,6 +581,12 @@ private:
   double tabStop = 0;
   int hyphenCode = '-';
   const TxfGlyphQuad* hyphenQuad = nullptr;
+  const txf_detail::KerningTable* kerning = nullptr; // null: no kerning
+  const std::uint64_t* kernSeconds = nullptr;        // the font's, by glyph record
+  std::size_t kernFirsts = 0;
+  // The glyphs whose advances hold kerning towards the glyph after them, in
+  // text order, with how much.
+  std::vector<std::pair<std::size_t, GLfloat>> kerned;
 
   // Per line: the first of the spaces that hang at its end, and where its
   // clusters' visual order starts in `visual` (-1: in text order).
@@ -559,7 +622,12 @@ TxfLayout layOutTxfText(const TxfFont* font, const char* utf8, int length,
   if (!utf8 || length < 0)
     length = 0;
   try {
-    TxfLayoutBuilder(layout, font, utf8, length, options).build();
+    // A font that grows gets the text's codes first, in one growth, then what
+    // the shaping looks up beyond them as it looks it up.
+    txf_detail::growForText(font, utf8, length);
+    TxfLayoutBuilder builder(layout, font, utf8, length, options);
+    const txf_detail::GrowingLookups growing(font);
+    builder.build();
   } catch (const std::bad_alloc&) {
     return TxfLayout();
   }

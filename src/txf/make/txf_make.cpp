@@ -171,6 +171,7 @@ public:
       return;
     for (const auto& [face, codes] : codesOf_)
       kerningOf(face).addPairs(codes, {}, font.storage->kerning);
+    txf_detail::indexKerning(font);
   }
 
   void setAtlas(const ShelfAtlas& atlas) { atlas_ = atlas; }
@@ -232,6 +233,8 @@ public:
           kerningOf(face).addPairs(codesAdded, known, store.kerning);
         known.insert(known.end(), codesAdded.begin(), codesAdded.end());
       }
+      if (!fresh.empty())
+        txf_detail::indexKerning(font);
     } catch (const std::exception&) {
       // Out of memory, or FreeType failing on a glyph: the glyphs entered so
       // far stay, and reach the textures.

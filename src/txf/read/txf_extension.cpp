@@ -186,9 +186,25 @@ void txf_detail::readExtension(const unsigned char* bytes, std::size_t size, boo
       return;
     font.storage->record = std::move(parsed.record);
     font.storage->kerning = std::move(parsed.kerning);
+    indexKerning(font);
   } catch (const std::bad_alloc&) {
     // A block whose pairs cannot be kept is ignored like a malformed one.
   }
+}
+
+void txf_detail::indexKerning(TxfFont& font) {
+  std::vector<std::uint64_t>& seconds = font.storage->kernSeconds;
+  seconds.clear();
+  if (font.storage->kerning.empty())
+    return;
+  seconds.assign(static_cast<std::size_t>(font.glyphCount), 0);
+  font.storage->kerning.forEachPair([&](int first, int second) {
+    const int index = first - font.lowestCode;
+    if (index < 0 || index >= font.codeSpan || !font.quadByCode[index])
+      return; // a pair of a code the font has no glyph for
+    seconds[static_cast<std::size_t>(font.quadByCode[index] - font.quads)] |= std::uint64_t{1}
+                                                                              << (second & 63);
+  });
 }
 
 TxfFontInfo txfFontInfo(const TxfFont* font) {

@@ -10,8 +10,8 @@ void KerningTable::set(int first, int second, int value64) {
   const auto value = static_cast<std::int16_t>(std::clamp(value64, -32768, 32767));
   if (value == 0)
     return;
-  if (firsts_.empty())
-    firsts_.assign(65536 / 64, 0);
+  if (filter_.empty())
+    filter_.assign(65536 / 64, 0);
   // At most half full, so that a probe meets a free slot soon.
   if (2 * (count_ + 1) > slots_.size())
     rehash(std::max<std::size_t>(64, 2 * slots_.size()));
@@ -22,7 +22,8 @@ void KerningTable::set(int first, int second, int value64) {
   if (slots_[slot].value == 0)
     ++count_;
   slots_[slot] = {key, value};
-  firsts_[static_cast<std::size_t>(first) >> 6] |= std::uint64_t{1} << (first & 63);
+  const std::uint32_t hash = hashOf(key);
+  filter_[hash >> 22] |= std::uint64_t{1} << (hash >> 16 & 63);
 }
 
 void KerningTable::rehash(std::size_t slots) {

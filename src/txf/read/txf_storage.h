@@ -95,6 +95,10 @@ struct TxfFontStorage {
 
   txf_detail::FontRecord record;
   txf_detail::KerningTable kerning;
+  // Per glyph record, a bit for each second code of its pairs, by the code's
+  // low six bits: a layout asks the table only for pairs whose bit is set
+  // (kerningIndexed, below). Empty while the font kerns nothing.
+  std::vector<std::uint64_t> kernSeconds;
   std::unique_ptr<txf_detail::FontGrowth> growth; // run-time fonts only
   std::vector<txf_detail::RowBand> imageChanges;  // appended by every growth
   txf_detail::TextureUpload texture;
@@ -141,6 +145,12 @@ constexpr std::size_t maxExtensionBytes = std::size_t{8} << 20;
 // another version or malformed anywhere is ignored as a whole. Never fails.
 void readExtension(const unsigned char* bytes, std::size_t size, bool swap, TxfFont& font);
 
+// Makes the font's kernSeconds anew from its kerning pairs and glyphs: after
+// reading a font, and whenever its glyphs or pairs change. May throw
+// std::bad_alloc, leaving kernSeconds empty (the font then kerns nothing in
+// layouts).
+void indexKerning(TxfFont& font);
+
 // Uploads the rows that growth changed since the font's texture was made to
 // that texture, as it was made (txf_draw.cpp). Nothing for a font that never
 // grew, and nothing without a texture. Needs the texture's context current.
@@ -154,6 +164,25 @@ std::vector<int> missingCodes(const TxfFont& font, const char* text, int length)
 // Grows a run-time font (one with a FontGrowth still growing) by the codes of
 // `length` bytes of UTF-8 text it lacks; nothing for any other font.
 void growForText(const TxfFont* font, const char* text, int length);
+
+// While one lives on a thread, lookUpQuad on that thread grows `font` (when
+// it is a font that grows) by a code it has no glyph of its own for before
+// looking it up: the layout's shaping asks for codes the text does not hold
+// (composed, joining and mirrored forms). Nothing for any other font.
+class GrowingLookups {
+public:
+  explicit GrowingLookups(const TxfFont* font);
+  ~GrowingLookups();
+  GrowingLookups(const GrowingLookups&) = delete;
+  GrowingLookups& operator=(const GrowingLookups&) = delete;
+
+private:
+  const TxfFont* saved_;
+};
+
+// For lookUpQuad: grows `font` by `code` when a GrowingLookups of this
+// thread names the font; nothing otherwise.
+void growForLookup(const TxfFont* font, int code);
 
 // Texel position to texture coordinate in 32-bit floats: v / size, plus half a
 // texel (0.5 / size) when `toCentre`, as the glyph quads made at load time
