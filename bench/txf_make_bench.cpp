@@ -114,7 +114,7 @@ void firstFrame(benchmark::State& state, std::vector<TxfCodeRange> codes) {
     TxfFont* font = makeFont(codes, state);
     if (!font)
       return;
-    prepareTxfGlyphs(font, text.data(), static_cast<int>(text.size()));
+    // The layout adds the glyphs the paragraph needs.
     const TxfLayout layout =
         layOutTxfText(font, text.data(), static_cast<int>(text.size()), wrapped());
     setUpTxfReadyTexture(font, false);
@@ -201,7 +201,6 @@ void addedOnDemand(benchmark::State& state) {
         return font;
       },
       [](TxfFont& font, const std::string& added) {
-        prepareTxfGlyphs(&font, added.data(), int(added.size()));
         drawLayout(font, layOutTxfText(&font, added.data(), int(added.size()), wrapped()));
       });
 }
