@@ -235,15 +235,16 @@ public:
       }
       if (!fresh.empty())
         txf_detail::indexKerning(font);
-    } catch (const std::exception&) {
-      // Out of memory, or FreeType failing on a glyph: the glyphs entered so
-      // far stay, and reach the textures.
-      failure_ =
-          "out of memory, or a glyph FreeType cannot render; the font keeps the glyphs it has";
+    } catch (const std::exception& error) {
+      // FreeType failing on a glyph ("cannot render the glyph of code ..."),
+      // or no memory: the glyphs entered so far stay, and reach the textures.
       try {
+        failure_ = dynamic_cast<const MakeError*>(&error) ? error.what() : "out of memory.";
         if (bandBegin < bandEnd)
           store.imageChanges.push_back({bandBegin, bandEnd});
+        txf_detail::indexKerning(font);
       } catch (const std::bad_alloc&) {
+        store.kernSeconds.clear(); // kerning nothing rather than from a stale index
       }
     }
   }
