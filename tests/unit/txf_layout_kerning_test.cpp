@@ -209,6 +209,18 @@ TEST(TxfLayoutKerning, ALayoutAddsTheGlyphsItMeetsInTheFormsItDrawsThem) {
       codes.push_back(code);
     EXPECT_EQ(codes, c.codes);
   }
+  // A form the shaping adds while the text is laid out kerns with its
+  // neighbour in the same layout: "Y" + U+0301 is drawn as the composed Ý,
+  // which the text itself does not hold, kerned towards the "A" after it.
+  const FontPtr fresh = runTimeFont(24, {});
+  const TxfLayout composed = layOut(fresh.get(), "Y\xCC\x81"
+                                                 "A");
+  ASSERT_EQ(composed.glyphs().size(), 2u);
+  EXPECT_EQ(composed.glyphs()[0].code, 0xDD);
+  const int kern = txfKerning(fresh.get(), 0xDD, 'A');
+  EXPECT_LT(kern, 0);
+  EXPECT_EQ(composed.glyphs()[1].x, composed.glyphs()[0].glyph->advance + kern);
+
   // The font grew by what the layouts drew, and stops growing when told.
   const int count = font->glyphCount;
   stopTxfFontGrowth(font.get());

@@ -93,11 +93,10 @@ struct TxfLayoutBuilder {
     const TxfGlyphQuad* hyphen = txf_detail::lookUpQuad(font, 0x2010);
     hyphenCode = hyphen ? 0x2010 : '-';
     hyphenQuad = hyphen ? hyphen : txf_detail::lookUpQuad(font, '-');
-    if (options.kerning && font->storage && !font->storage->kernSeconds.empty()) {
-      kerning = &font->storage->kerning;
-      kernSeconds = font->storage->kernSeconds.data();
-      kernFirsts = font->storage->kernSeconds.size();
-    }
+    // Read as the glyphs are placed: a font that grows gains glyphs and pairs
+    // while it is laid out.
+    if (options.kerning)
+      kerning = font->storage.get();
   }
 
   void build() {
@@ -218,10 +217,11 @@ private:
         (g.level & 1) != 0)
       return;
     // Most pairs kern nothing: their second code's bit is clear.
+    const std::vector<std::uint64_t>& seconds = kerning->kernSeconds;
     const auto first = static_cast<std::size_t>(before.glyph - font->glyphs);
-    if (first >= kernFirsts || (kernSeconds[first] >> (g.glyph->code & 63) & 1) == 0)
+    if (first >= seconds.size() || (seconds[first] >> (g.glyph->code & 63) & 1) == 0)
       return;
-    const int pair = kerning->glyphTexels(before.glyph->code, g.glyph->code);
+    const int pair = kerning->kerning.glyphTexels(before.glyph->code, g.glyph->code);
     if (pair == 0)
       return;
     // A pair never takes the second glyph back past the first's pen, however
@@ -581,9 +581,7 @@ private:
   double tabStop = 0;
   int hyphenCode = '-';
   const TxfGlyphQuad* hyphenQuad = nullptr;
-  const txf_detail::KerningTable* kerning = nullptr; // null: no kerning
-  const std::uint64_t* kernSeconds = nullptr;        // the font's, by glyph record
-  std::size_t kernFirsts = 0;
+  const TxfFontStorage* kerning = nullptr; // the font's pairs; null: no kerning
   // The glyphs whose advances hold kerning towards the glyph after them, in
   // text order, with how much.
   std::vector<std::pair<std::size_t, GLfloat>> kerned;
