@@ -368,8 +368,9 @@ TxfFontInfo txfFontInfo(const TxfFont* font);
 // closer), in whole texels, from the font's kerning pairs; 0 for a pair it
 // does not kern, for codes outside 0 to 0xFFFF, and for a null font. The
 // layout of txf_layout.h applies it (unless told not to); the calls above,
-// the specified ones and the UTF-8 ones, never do. Costs a bit test for a
-// pair whose first code begins no pair, else a hash-table probe.
+// the specified ones and the UTF-8 ones, never do. Costs a multiplication
+// and a bit test for most pairs the font does not kern, a hash-table probe for
+// the others.
 int txfKerning(const TxfFont* font, int first, int second);
 
 // ---------------------------------------------------------------------------
