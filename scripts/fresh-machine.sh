@@ -180,7 +180,10 @@ in_root_packages() {
   build_consumer /usr "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 
   apt-get purge -y -q gltour libgltour-txf-dev >/dev/null
-  apt-get autoremove --purge -y -q >/dev/null
+  # What came as a recommendation of what the packages brought along goes too
+  # (ca-certificates, which python3 under libharfbuzz-dev recommends): apt
+  # would keep it, since apt itself recommends it.
+  apt-get autoremove --purge -y -q -o APT::AutoRemove::RecommendsImportant=false >/dev/null
   installed_packages >/tmp/after
   cmp -s /tmp/before /tmp/after ||
     problem "purged, the packages leave these changed: $(diff /tmp/before /tmp/after | grep '^[<>]')"

@@ -122,8 +122,10 @@ TEST(MktxfRoundTrip, RangesFileFontsAndMissingCharacters) {
 // the end of their images (or, for F0, whole): made again with the same
 // options, their bytes must not change. The hashes (FNV-1a, 64 bits) are of
 // fonts rendered from Debian bookworm's DejaVu and Liberation fonts by its
-// FreeType 2.12; another FreeType or another version of the fonts renders
-// other texels, and these must be made again from a mktxf known to be right.
+// FreeType 2.12 (the faces of fonts-dejavu-core and fonts-liberation2 alone,
+// which scripts/deps.sh installs); another FreeType or another version of the
+// fonts renders other texels, and these must be made again from a mktxf known
+// to be right.
 TEST(MktxfRoundTrip, TheFontsBeforeTheMakeLayerComeOutByteForByte) {
   const struct {
     const char* options;
@@ -145,7 +147,7 @@ TEST(MktxfRoundTrip, TheFontsBeforeTheMakeLayerComeOutByteForByte) {
        "'DejaVu Sans'",
        "f.txf", 272004, 0x8a6e83be96bffa1a},
       {"--size 48 --distance-field 'DejaVu Sans:bold'", "g.txf", 263316, 0x88a4c49013633b05},
-      {"--size 30 'DejaVu Serif:italic'", "h.txf", 66708, 0x82a6c3fea934887f},
+      {"--size 30 'DejaVu Serif:bold'", "h.txf", 66708, 0x46ba95b8593d0e12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);

@@ -48,7 +48,11 @@ class Shaper {
 public:
   explicit Shaper(int pixelSize) {
     FT_Init_FreeType(&library_);
-    FT_New_Face(library_, dejaVuSans, 0, &face_);
+    if (FT_New_Face(library_, dejaVuSans, 0, &face_) != 0) {
+      ADD_FAILURE() << "FreeType cannot open " << dejaVuSans;
+      face_ = nullptr;
+      return;
+    }
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
     font_ = hb_ft_font_create_referenced(face_);
     hb_ft_font_set_load_flags(font_, FT_LOAD_DEFAULT);
@@ -57,11 +61,14 @@ public:
   ~Shaper() {
     hb_buffer_destroy(buffer_);
     hb_font_destroy(font_);
-    FT_Done_Face(face_);
+    if (face_)
+      FT_Done_Face(face_);
     FT_Done_FreeType(library_);
   }
   // The second glyph's pen position, and the first's advance alone.
   bool pair(int first, int second, int& position, int& advance) {
+    if (!font_)
+      return false;
     const hb_codepoint_t codes[] = {hb_codepoint_t(first), hb_codepoint_t(second)};
     hb_buffer_clear_contents(buffer_);
     hb_buffer_add_codepoints(buffer_, codes, 2, 0, 2);

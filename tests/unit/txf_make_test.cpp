@@ -48,7 +48,11 @@ class Shaper {
 public:
   Shaper(const std::string& path, int pixelSize) {
     FT_Init_FreeType(&library_);
-    FT_New_Face(library_, path.c_str(), 0, &face_);
+    if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+      ADD_FAILURE() << "FreeType cannot open " << path;
+      face_ = nullptr;
+      return;
+    }
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
     font_ = hb_ft_font_create_referenced(face_);
     buffer_ = hb_buffer_create();
@@ -56,10 +60,13 @@ public:
   ~Shaper() {
     hb_buffer_destroy(buffer_);
     hb_font_destroy(font_);
-    FT_Done_Face(face_);
+    if (face_)
+      FT_Done_Face(face_);
     FT_Done_FreeType(library_);
   }
   int kerning(int first, int second) {
+    if (!font_)
+      return 0;
     const hb_codepoint_t codes[] = {hb_codepoint_t(first), hb_codepoint_t(second)};
     hb_buffer_clear_contents(buffer_);
     hb_buffer_add_codepoints(buffer_, codes, 2, 0, 2);
@@ -247,7 +254,7 @@ TEST(TxfMake, KernsAsHarfBuzzShapesTheFace) {
   } faces[] = {
       {"DejaVu Sans", dejaVuSans, 24},
       {"Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 32},
-      {"DejaVu Serif:italic", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf", 30},
+      {"DejaVu Serif:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", 30},
   };
   for (const auto& face : faces) {
     SCOPED_TRACE(face.font);
