@@ -1,6 +1,7 @@
 #include "idle_wait.h"
 
 #include "frame_throttle.h"
+#include "step_pace.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -15,6 +16,7 @@ namespace {
 using std::chrono::nanoseconds;
 
 constexpr nanoseconds pauseBound = std::chrono::milliseconds(idlePauseMilliseconds);
+constexpr nanoseconds hiddenPauseBound = std::chrono::milliseconds(idleHiddenMilliseconds);
 
 // Sleeps until X input for the program is waiting or `timeout` has passed.
 // Returns at once for no time at all, or when input is already queued.
@@ -40,6 +42,7 @@ void sleepUntilInput(nanoseconds timeout) {
 }
 
 bool windowHidden = false;
+StepPace pace;
 
 void recordWindowStatus(int state) {
   windowHidden = state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED;
@@ -48,27 +51,36 @@ void recordWindowStatus(int state) {
 } // namespace
 
 void idlePause() {
-  sleepUntilInput(pauseBound);
+  sleepUntilInput(windowHidden ? hiddenPauseBound : pauseBound);
+}
+
+void watchWindowVisibility() {
+  glutWindowStatusFunc(recordWindowStatus);
+}
+
+bool windowShown() {
+  return !windowHidden;
+}
+
+bool animationStepDue(std::int64_t delay) {
+  if (delay != 0)
+    return frameStepDueAt(elapsedMilliseconds(), delay);
+  if (windowHidden)
+    return pace.hiddenStepDue(elapsedTime());
+  pace.shownStep(elapsedTime());
+  return true;
 }
 
 void sleepUntilStepDue(std::int64_t delay) {
   if (delay != 0)
     sleepUntilInput(timeUntilStepDueAt(elapsedTime(), delay));
+  else if (windowHidden)
+    sleepUntilInput(pace.untilHiddenWake(elapsedTime()));
 }
 
 bool idleStepDue(std::int64_t delay) {
-  if (throttledStepDue(delay))
+  if (animationStepDue(delay))
     return true;
   sleepUntilStepDue(delay);
   return false;
-}
-
-void pauseIdleWhileHidden() {
-  glutWindowStatusFunc(recordWindowStatus);
-}
-
-bool idleWhileHidden() {
-  if (windowHidden)
-    sleepUntilInput(std::chrono::milliseconds(idleHiddenMilliseconds));
-  return windowHidden;
 }

@@ -116,11 +116,16 @@ void display() {
   glutSwapBuffers();
 }
 
-// The continuous redraw, which stands still while the window is hidden.
+// The continuous redraw, a frame per idle call. While the window is hidden
+// the frames are counted, undrawn, at the pace they were drawn at, so that the
+// counter shows that rate again once the window shows.
 void idle() {
-  if (idleWhileHidden())
+  if (!idleStepDue(0))
     return;
-  display();
+  if (windowShown())
+    display();
+  else
+    countCalendarFrame(frameCount, framesPerSecond, lastSecond);
 }
 
 void reshape(int w, int h) {
@@ -173,7 +178,7 @@ int glut_main33(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;
