@@ -17,7 +17,7 @@
 // once shown; paused ones stay paused, and all still answer keys while hidden.
 // What the sleep while hidden saves is measured by bench/idle_cpu --unmapped.
 #include "example_session.h"
-#include "gl_trace.h"
+#include "xharness/gl_trace.h"
 #include "xharness/harness.h"
 
 #include <X11/keysym.h>

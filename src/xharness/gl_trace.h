@@ -1,5 +1,6 @@
-// Reading what gl_trace (gl_trace.cpp, preloaded into a program) noted: the
-// calls, and the frames they make up.
+// Reading what gl_trace (gl_trace.cpp, a library preloaded into a program)
+// noted: the calls, and the frames they make up. The library is built beside
+// the harness, as the target gl_trace.
 #pragma once
 
 #include <chrono>
