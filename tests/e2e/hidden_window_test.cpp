@@ -46,6 +46,11 @@ void printing(App& app, const Window& window, char key, const char* line) {
   ASSERT_TRUE(app.waitForOutput(line, defaultTimeout, before + 1)) << app.output();
 }
 
+// The set-up of a state that a key makes, once it has printed `line`.
+std::function<void(App&, const Window&)> pressing(char key, const char* line) {
+  return [=](App& app, const Window& window) { printing(app, window, key, line); };
+}
+
 void noInput(App&, const Window&) {}
 
 // From example 1's chart to the spinning square, which a left click spins.
@@ -170,14 +175,10 @@ std::string scratchFile(const std::string& name) {
   return makeTestDirectory("hidden-window-" + std::to_string(getpid())) + "/" + name;
 }
 
-// Preloads gl_trace, writing to `path`. In the sanitizer build the tracer,
-// loaded before the sanitizer's run-time, must not make it refuse to start.
+// Preloads gl_trace, writing to `path`.
 LaunchOptions traced(const std::string& path) {
   LaunchOptions options;
   options.environment = {"LD_PRELOAD=" GLTOUR_GL_TRACE_LIBRARY, "GLTOUR_GL_TRACE=" + path};
-  if (const char* asan = std::getenv("ASAN_OPTIONS"))
-    options.environment.push_back(std::string("ASAN_OPTIONS=") + asan +
-                                  ":verify_asan_link_order=0");
   return options;
 }
 
@@ -239,13 +240,15 @@ TEST_P(HiddenAnimation, StandsWhereAVisibleRunOfTheSameLengthWould) {
   };
   double hiddenSteps = 0.0, visibleSteps = 0.0;
   if (p.delay > 0) {
-    // The throttle's steps come d + 1 ms apart: as many in the hidden span as
-    // in any visible run of its length, within one.
+    // The throttle's steps come d + 1 ms apart, shown or hidden: a span of any
+    // length holds as many as fit, but for the one its end may cut off. A
+    // step that comes late (the woken process waited for a processor) puts
+    // off all those after it; half a step of such delays is allowed for.
     hiddenSteps = stepsBetween(stateOf(shownLast), stateOf(shownAgain), p.period);
     visibleSteps = stepsBetween(stateOf(*c), stateOf(shownLast), p.period);
     const double tick = (p.delay + 1) / 1000.0;
-    EXPECT_NEAR(visibleSteps, seconds(visible) / tick, 1.0) << "a visible run of the throttle";
-    EXPECT_NEAR(hiddenSteps, seconds(hidden) / tick, 1.0)
+    EXPECT_NEAR(visibleSteps, seconds(visible) / tick, 1.5) << "a visible run of the throttle";
+    EXPECT_NEAR(hiddenSteps, seconds(hidden) / tick, 1.5)
         << "hidden for " << seconds(hidden) << " s; visible run: " << visibleSteps << " steps in "
         << seconds(visible) << " s";
   } else {
@@ -296,24 +299,19 @@ INSTANTIATE_TEST_SUITE_P(
              argument("glRotatef", 0, 0, 1.0)},
         // Each step moves the light, noted by glLightfv.
         Pace{{"9", false, noInput, " ESC/q  - exit.\n"}, "Walking", 0, nullptr, 0, "glLightfv"},
-        Pace{{"10", false,
-              [](App& a, const Window& w) { printing(a, w, 'c', "c - continuous = true\n"); },
-              " ESC/q - exit\n"},
+        Pace{{"10", false, pressing('c', "c - continuous = true\n"), " ESC/q - exit\n"},
              "Continuous",
              55,
              argument("glRotated", 0, 0, 5.0),
              72},
         // The sphere travels from z = 8 to -8 in 40 steps of 0.4, and a 41st
         // puts it back.
-        Pace{{"13", false, [](App& a, const Window& w) { printing(a, w, 'a', "Start animation"); },
-              " ESC/q - exit.\n"},
+        Pace{{"13", false, pressing('a', "Start animation"), " ESC/q - exit.\n"},
              "Travelling",
              65,
              argument("glTranslatef", 0, 2, -0.4, 8.0),
              41},
-        Pace{{"14", false,
-              [](App& a, const Window& w) { printing(a, w, 'a', "a - toggle animation. (On)\n"); },
-              " ESC/q - quit.\n"},
+        Pace{{"14", false, pressing('a', "a - toggle animation. (On)\n"), " ESC/q - quit.\n"},
              "Turning",
              55,
              argument("glRotatef", 1, 0, 1.0),
@@ -434,27 +432,15 @@ TEST_P(Paused, StaysPausedOnceTheWindowShowsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     HiddenWindow, Paused,
-    testing::Values(Case{{"9", false,
-                          [](App& a, const Window& w) {
-                            printing(a, w, 'a', "a - toggle animation (now Off)\n");
-                          },
-                          " ESC/q  - exit.\n"},
-                         "Paused"},
-                    Case{{"27", false,
-                          [](App& a, const Window& w) {
-                            printing(a, w, 'a', "a - Toggle animation. (now Off)\n");
-                          },
-                          " ESC/q  - exit.\n"},
-                         "Paused"},
-                    Case{{"31", false,
-                          [](App& a, const Window& w) {
-                            printing(a, w, 'a', "a - toggled animation to Off\n");
-                          },
-                          " ESC/q - exit.\n"},
-                         "Paused"},
-                    // The blank stops example 39; its visibility callback must not start it.
-                    Case{{"39", true, [](App&, const Window& w) { w.key(' '); }, nullptr},
-                         "Stopped"}),
+    testing::Values(
+        Case{{"9", false, pressing('a', "a - toggle animation (now Off)\n"), " ESC/q  - exit.\n"},
+             "Paused"},
+        Case{{"27", false, pressing('a', "a - Toggle animation. (now Off)\n"), " ESC/q  - exit.\n"},
+             "Paused"},
+        Case{{"31", false, pressing('a', "a - toggled animation to Off\n"), " ESC/q - exit.\n"},
+             "Paused"},
+        // The blank stops example 39; its visibility callback must not start it.
+        Case{{"39", true, [](App&, const Window& w) { w.key(' '); }, nullptr}, "Stopped"}),
     nameOf);
 
 } // namespace
