@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -170,11 +170,6 @@ double seconds(nanoseconds span) {
   return std::chrono::duration<double>(span).count();
 }
 
-// A scratch file of this test process under the build tree.
-std::string scratchFile(const std::string& name) {
-  return makeTestDirectory("hidden-window-" + std::to_string(getpid())) + "/" + name;
-}
-
 // Preloads gl_trace, writing to `path`.
 LaunchOptions traced(const std::string& path) {
   LaunchOptions options;
@@ -182,14 +177,25 @@ LaunchOptions traced(const std::string& path) {
   return options;
 }
 
-// The frames of a traced run that showed for `shownFor`, hid for `hiddenFor`
-// and showed again for a few frames, ended with ESC. Empty after a failure.
-std::vector<GlCall> tracedRun(const Launch& launch, std::chrono::milliseconds shownFor,
-                              std::chrono::milliseconds hiddenFor) {
-  const std::string path = scratchFile(std::string("example-") + launch.example + ".trace");
-  Session s = start(launch, traced(path));
+// The calls noted in a run, in a scratch directory of this test process
+// under the build tree; kept when the test fails, for a look at them.
+struct Trace {
+  std::string directory = makeTestDirectory("hidden-window-" + std::to_string(getpid()));
+  std::string path = directory + "/calls.trace";
+  std::vector<GlCall> calls;
+  ~Trace() {
+    if (!testing::Test::HasFailure())
+      std::filesystem::remove_all(directory);
+  }
+};
+
+// The calls of a run that showed for `shownFor`, hid for `hiddenFor` and
+// showed again for a few frames, ended with ESC. None after a failure.
+void tracedRun(Trace& trace, const Launch& launch, std::chrono::milliseconds shownFor,
+               std::chrono::milliseconds hiddenFor) {
+  Session s = start(launch, traced(trace.path));
   if (s.window().id() == 0)
-    return {};
+    return;
   std::this_thread::sleep_for(shownFor);
   hide(launch, s);
   std::this_thread::sleep_for(hiddenFor);
@@ -200,7 +206,36 @@ std::vector<GlCall> tracedRun(const Launch& launch, std::chrono::milliseconds sh
   s.window().key(27);
   const ExitStatus status = s.app().waitForExit();
   EXPECT_TRUE(status.exited && status.code == 0) << describe(status);
-  return readGlTrace(path);
+  trace.calls = readGlTrace(trace.path);
+}
+
+// The rate of the steps taken at `times` while the window showed, as the
+// example measures it: over the last second of them (the last 1024 at the
+// most), leaving out any gap longer than 100 ms, a pause.
+double rateShown(const std::vector<nanoseconds>& times) {
+  constexpr std::size_t remembered = 1024;
+  nanoseconds sum{0};
+  int intervals = 0;
+  for (std::size_t i = times.size() - 1; i > 0 && times.size() - i < remembered; --i) {
+    if (times[i - 1] < times.back() - std::chrono::seconds(1))
+      break;
+    if (times[i] - times[i - 1] <= std::chrono::milliseconds(100)) {
+      sum += times[i] - times[i - 1];
+      ++intervals;
+    }
+  }
+  return intervals > 0 ? intervals / seconds(sum) : 0.0;
+}
+
+// A count made while the window was hidden against the one a visible run of
+// the same length would have made at the rate of the last second shown. The
+// hidden steps come in wakes of 50 ms, and at the show those of the last one
+// may not be taken yet; a busy machine can wake the process late enough, now
+// and then, for it to skip the steps it missed rather than take them in a
+// burst.
+void expectRateKept(double hidden, double visible, const char* what) {
+  EXPECT_GT(hidden, 0.8 * visible) << what << ": " << hidden << ", a visible run " << visible;
+  EXPECT_LT(hidden, 1.15 * visible) << what << ": " << hidden << ", a visible run " << visible;
 }
 
 // The last frame before the longest pause in drawing, which is the hidden span.
@@ -217,7 +252,9 @@ class HiddenAnimation : public testing::TestWithParam<Pace> {};
 TEST_P(HiddenAnimation, StandsWhereAVisibleRunOfTheSameLengthWould) {
   const Pace& p = GetParam();
   constexpr std::chrono::milliseconds shownFor{1600}, hiddenFor{1200};
-  const std::vector<GlCall> calls = tracedRun(p.launch, shownFor, hiddenFor);
+  Trace trace;
+  tracedRun(trace, p.launch, shownFor, hiddenFor);
+  const std::vector<GlCall>& calls = trace.calls;
   const std::vector<GlFrame> frames = glFrames(calls);
   ASSERT_GE(frames.size(), 10u) << "too few frames traced";
 
@@ -227,55 +264,53 @@ TEST_P(HiddenAnimation, StandsWhereAVisibleRunOfTheSameLengthWould) {
   const GlFrame& shownAgain = frames[a + 1];
   const nanoseconds hidden = shownAgain.time - shownLast.time;
   ASSERT_GE(hidden, hiddenFor) << "no hidden span in the frames";
-  // c: the frame a visible run as long as the hidden span began with.
-  const auto c = std::find_if(frames.begin(), frames.end(),
-                              [&](const GlFrame& f) { return f.time >= shownLast.time - hidden; });
-  ASSERT_NE(c, frames.begin()) << "the visible run before the hide is shorter than the hidden span";
-  const nanoseconds visible = shownLast.time - c->time;
-
   const auto stateOf = [&](const GlFrame& f) {
     const auto s = p.steps(f);
     EXPECT_TRUE(s.has_value()) << "a frame at " << f.time.count() << " ns shows no state";
     return s.value_or(0.0);
   };
-  double hiddenSteps = 0.0, visibleSteps = 0.0;
+
   if (p.delay > 0) {
     // The throttle's steps come d + 1 ms apart, shown or hidden: a span of any
     // length holds as many as fit, but for the one its end may cut off. A
     // step that comes late (the woken process waited for a processor) puts
-    // off all those after it; half a step of such delays is allowed for.
-    hiddenSteps = stepsBetween(stateOf(shownLast), stateOf(shownAgain), p.period);
-    visibleSteps = stepsBetween(stateOf(*c), stateOf(shownLast), p.period);
+    // off all those after it; half a step of such delays is allowed for. The
+    // visible run as long as the hidden span, which ends where it begins, is
+    // held to the same.
+    const auto c = std::find_if(frames.begin(), frames.end(), [&](const GlFrame& f) {
+      return f.time >= shownLast.time - hidden;
+    });
+    ASSERT_NE(c, frames.begin()) << "the visible run is shorter than the hidden span";
+    const nanoseconds visible = shownLast.time - c->time;
+    const double visibleSteps = stepsBetween(stateOf(*c), stateOf(shownLast), p.period);
+    const double hiddenSteps = stepsBetween(stateOf(shownLast), stateOf(shownAgain), p.period);
     const double tick = (p.delay + 1) / 1000.0;
-    EXPECT_NEAR(visibleSteps, seconds(visible) / tick, 1.5) << "a visible run of the throttle";
+    EXPECT_NEAR(visibleSteps, seconds(visible) / tick, 1.5)
+        << "shown for " << seconds(visible) << " s";
     EXPECT_NEAR(hiddenSteps, seconds(hidden) / tick, 1.5)
-        << "hidden for " << seconds(hidden) << " s; visible run: " << visibleSteps << " steps in "
-        << seconds(visible) << " s";
-  } else {
-    const auto stepsIn = [&](nanoseconds from, nanoseconds to) {
-      return static_cast<double>(std::count_if(calls.begin(), calls.end(), [&](const GlCall& g) {
-        return g.name == p.stepCall && g.time > from && g.time < to;
-      }));
-    };
-    hiddenSteps = stepsIn(shownLast.time, shownAgain.time);
-    visibleSteps = stepsIn(c->time, shownLast.time);
-    ASSERT_GT(visibleSteps, 0.0);
-    // The steps counted are the ones the frame after the show was drawn with.
-    if (p.steps) {
-      EXPECT_LE(distance(stateOf(shownLast) + hiddenSteps, stateOf(shownAgain), p.period), 1.0);
-    }
-    // While hidden the steps keep the pace of the last second shown. The
-    // visible run is about that second, but the load of a busy machine on its
-    // frames, and on the wakes while hidden, still varies.
-    const double visibleRate = visibleSteps / seconds(visible);
-    const double hiddenRate = hiddenSteps / seconds(hidden);
-    EXPECT_GT(hiddenRate, 0.7 * visibleRate)
-        << hiddenSteps << " steps hidden for " << seconds(hidden) << " s; visible: " << visibleSteps
-        << " in " << seconds(visible) << " s";
-    EXPECT_LT(hiddenRate, 1.3 * visibleRate)
-        << hiddenSteps << " steps hidden for " << seconds(hidden) << " s; visible: " << visibleSteps
-        << " in " << seconds(visible) << " s";
+        << "hidden for " << seconds(hidden) << " s; the visible run: " << visibleSteps
+        << " steps in " << seconds(visible) << " s";
+    return;
   }
+
+  // Without a throttle: the steps counted by the call each makes.
+  std::vector<nanoseconds> steps;
+  for (const GlCall& g : calls)
+    if (g.name == p.stepCall)
+      steps.push_back(g.time);
+  const auto shown =
+      std::count_if(steps.begin(), steps.end(), [&](nanoseconds t) { return t <= shownLast.time; });
+  ASSERT_GT(shown, 100) << "too few steps shown";
+  const double hiddenSteps =
+      static_cast<double>(std::count_if(steps.begin(), steps.end(), [&](nanoseconds t) {
+        return t > shownLast.time && t < shownAgain.time;
+      }));
+  // They are the ones the frame after the show was drawn with.
+  if (p.steps) {
+    EXPECT_LE(distance(stateOf(shownLast) + hiddenSteps, stateOf(shownAgain), p.period), 1.0);
+  }
+  const double rate = rateShown({steps.begin(), steps.begin() + shown});
+  expectRateKept(hiddenSteps, rate * seconds(hidden), "steps hidden");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,12 +371,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Example 33 counts the frames of each calendar second and shows the count in
 // the frames of the next. Hidden for more than two seconds, a whole second of
 // them passes hidden: after the show the counter shows the frames it counted
-// then, undrawn, which are as many as it drew in a second before.
-TEST(HiddenFrameCounter, ShowsTheRateItShowedBefore) {
+// then, undrawn, which are as many as it drew in the last second shown.
+TEST(HiddenFrameCounter, ShowsTheRateItWouldHaveShown) {
   const Launch launch{"33", false, noInput, " ESC    - exit.\n"};
-  const std::vector<GlCall> calls =
-      tracedRun(launch, std::chrono::milliseconds(2600), std::chrono::milliseconds(2200));
-  const std::vector<GlFrame> frames = glFrames(calls);
+  Trace trace;
+  tracedRun(trace, launch, std::chrono::milliseconds(2600), std::chrono::milliseconds(2200));
+  const std::vector<GlFrame> frames = glFrames(trace.calls);
   ASSERT_GE(frames.size(), 10u) << "too few frames traced";
   const auto counter = [](const GlFrame& f) {
     for (const GlCall* c : f.calls)
@@ -351,14 +386,16 @@ TEST(HiddenFrameCounter, ShowsTheRateItShowedBefore) {
     return 0;
   };
   const std::size_t a = lastFrameBeforeHiding(frames);
-  const int before = counter(frames[a]);
-  const int after = counter(frames[a + 1]);
   ASSERT_GT(frames[a + 1].time - frames[a].time, std::chrono::seconds(2));
-  ASSERT_GT(before, 10) << "the counter before the hide shows no whole second";
-  EXPECT_GT(after, 0.7 * before) << "fps=" << before << " before the hide, fps=" << after
-                                 << " after";
-  EXPECT_LT(after, 1.3 * before) << "fps=" << before << " before the hide, fps=" << after
-                                 << " after";
+  // Each idle call draws a frame while the window shows, and the counter counts
+  // them: the rate it shows is the rate of the frames.
+  std::vector<nanoseconds> shown;
+  for (std::size_t i = 0; i <= a; ++i)
+    shown.push_back(frames[i].time);
+  const double rate = rateShown(shown);
+  ASSERT_GT(rate, 10.0);
+  EXPECT_GT(counter(frames[a]), 0) << "no count before the hide";
+  expectRateKept(counter(frames[a + 1]), rate, "fps after the show");
 }
 
 // --- Examples that stop, or wait, by themselves ---
