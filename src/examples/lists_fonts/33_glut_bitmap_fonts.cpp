@@ -7,7 +7,8 @@
 // the projection: the reshape's top-down projection puts the lines at
 // distances from the top edge while the glyphs stay upright. The display
 // callback is also the idle callback, so the window is redrawn all the time,
-// and the counter shows how many frames the previous calendar second saw.
+// and the counter shows how many frames the previous calendar second saw
+// (while the window is hidden, the frames it goes on counting undrawn).
 // Keys: t steps the font and the colour, s switches between one
 // glutBitmapString call per line and one glutBitmapCharacter call per
 // character, h or ? print the help; ESC, q or Q end the example.
