@@ -1,6 +1,11 @@
 #!/bin/sh
 # Installs, by Debian package name and only when missing, everything gltour
 # needs to build, run and test. Runs apt-get update at most once.
+#
+#   scripts/deps.sh [web]
+#
+# `web` adds what the browser tour needs: emscripten to build it
+# (scripts/web.sh) and a headless Chromium to test it (scripts/web-test.sh).
 set -eu
 
 packages="
@@ -13,6 +18,9 @@ packages="
   clang libclang-rt-14-dev
   dpkg-dev file lintian mandoc man-db bash-completion
 "
+if [ "${1:-}" = web ]; then
+  packages="$packages emscripten chromium-headless-shell"
+fi
 
 missing=""
 for p in $packages; do
