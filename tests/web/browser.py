@@ -267,8 +267,13 @@ class Browser:
 
     def drag(self, button, x0, y0, x1, y1, moves=8):
         self.press(button, x0, y0)
+        # The steps of the native harness, its integer division included
+        # (which rounds towards zero).
+        def step(a, b, i):
+            return a + int((b - a) * i / moves)
+
         for i in range(1, moves + 1):
-            self.move(x0 + (x1 - x0) * i // moves, y0 + (y1 - y0) * i // moves, button)
+            self.move(step(x0, x1, i), step(y0, y1, i), button)
         self.release(button, x1, y1)
 
 

@@ -45,11 +45,19 @@ struct Vec4 {
   float x = 0, y = 0, z = 0, w = 0;
 };
 
+// Clip coordinates are kept in double precision: the depth of two surfaces
+// in one plane (text on a face, lifted by a polygon offset of a few depth
+// steps) must come out the same wherever their vertices lie.
+struct DVec4 {
+  double x = 0, y = 0, z = 0, w = 0;
+};
+
 // A 4 x 4 matrix in GL's column-major order: element (row r, column c) is
 // m[c * 4 + r], so m[12..14] is the translation.
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   Vec4 operator*(const Vec4& v) const;
+  DVec4 operator*(const DVec4& v) const;
   Mat4 operator*(const Mat4& b) const;
 };
 bool invert(const Mat4& a, Mat4& inverse); // false for a singular matrix
@@ -60,7 +68,7 @@ Mat4 transposed(const Mat4& a);
 // and the texture coordinates. Clipping makes new vertices by interpolating
 // all of these.
 struct ClipVertex {
-  Vec4 clip;
+  DVec4 clip;
   Vec4 eye;
   Vec4 front; // colour when the primitive is front-facing (or unlit)
   Vec4 back;  // colour of a back face under two-sided lighting
@@ -137,6 +145,9 @@ struct ClientArray {
 // The small state: everything glPushAttrib can save, kept apart from the
 // buffers, objects and stacks so that a push copies only this.
 struct State {
+  // Light 0 alone starts with white diffuse and specular light.
+  State() { lights[0].diffuse = lights[0].specular = {1, 1, 1, 1}; }
+
   GLenum drawBuffer = GL_BACK, readBuffer = GL_BACK;
 
   // --- Transformation ---

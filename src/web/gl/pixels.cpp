@@ -43,7 +43,7 @@ void setRasterPos(Context& c, const Vec4& object) {
     return;
   WindowVertex w;
   toWindow(c, v, w, false);
-  c.rasterPos = {w.x, w.y, w.z, v.clip.w};
+  c.rasterPos = {w.x, w.y, w.z, static_cast<float>(v.clip.w)};
   c.rasterColour = v.front;
   c.rasterTexCoord = v.tex;
   c.rasterDistance = w.fogDistance;
@@ -155,8 +155,12 @@ void bitmap(Context& c, GLsizei w, GLsizei h, float xo, float yo, float xm, floa
   if (!c.rasterPosValid)
     return;
   if (bits && w > 0 && h > 0) {
-    const int x0 = static_cast<int>(std::floor(c.rasterPos.x - xo));
-    const int y0 = static_cast<int>(std::floor(c.rasterPos.y - yo));
+    // A raster position meant to fall on a pixel corner may come out of the
+    // transformations a rounding error short of it: a small allowance keeps
+    // the bitmap on the pixel meant.
+    constexpr float allowance = 1e-4f;
+    const int x0 = static_cast<int>(std::floor(c.rasterPos.x + allowance - xo));
+    const int y0 = static_cast<int>(std::floor(c.rasterPos.y + allowance - yo));
     const int rowBytes = c.unpackRowLength > 0 ? (c.unpackRowLength + 7) / 8 : (w + 7) / 8;
     const int alignment = std::max(1, c.unpackAlignment);
     const int stride = (rowBytes + alignment - 1) / alignment * alignment;
@@ -177,20 +181,22 @@ void bitmap(Context& c, GLsizei w, GLsizei h, float xo, float yo, float xm, floa
 
 namespace {
 
-// Pixel (i, j) of a zoomed rectangle covers the pixels whose centres lie in
-// [x + zx i, x + zx (i + 1)) by [y + zy j, y + zy (j + 1)).
+// Pixel (i, j) of a zoomed rectangle covers the pixels from the nearest
+// pixel edge to x + zx i up to the one nearest to x + zx (i + 1), and the
+// same upwards: with a zoom of 1.5 the pixels of a row alternate between one
+// and two rows on the screen.
 void drawImage(Context& c, int w, int h, const std::vector<Vec4>& image) {
   if (!c.rasterPosValid)
     return;
   const float rx = c.rasterPos.x, ry = c.rasterPos.y;
   for (int j = 0; j < h; ++j) {
     const float ya = ry + c.zoomY * j, yb = ry + c.zoomY * (j + 1);
-    const int y0 = static_cast<int>(std::ceil(std::min(ya, yb) - 0.5f));
-    const int y1 = static_cast<int>(std::ceil(std::max(ya, yb) - 0.5f));
+    const int y0 = static_cast<int>(std::floor(std::min(ya, yb) + 0.5f));
+    const int y1 = static_cast<int>(std::floor(std::max(ya, yb) + 0.5f));
     for (int i = 0; i < w; ++i) {
       const float xa = rx + c.zoomX * i, xb = rx + c.zoomX * (i + 1);
-      const int x0 = static_cast<int>(std::ceil(std::min(xa, xb) - 0.5f));
-      const int x1 = static_cast<int>(std::ceil(std::max(xa, xb) - 0.5f));
+      const int x0 = static_cast<int>(std::floor(std::min(xa, xb) + 0.5f));
+      const int x1 = static_cast<int>(std::floor(std::max(xa, xb) + 0.5f));
       const Vec4& colour = image[static_cast<std::size_t>(j) * w + i];
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {

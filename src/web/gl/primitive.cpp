@@ -14,21 +14,27 @@ Vec4 mix(const Vec4& a, const Vec4& b, float t) {
           a.w + (b.w - a.w) * t};
 }
 
-ClipVertex mixVertex(const ClipVertex& a, const ClipVertex& b, float t) {
+DVec4 mix(const DVec4& a, const DVec4& b, double t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+          a.w + (b.w - a.w) * t};
+}
+
+ClipVertex mixVertex(const ClipVertex& a, const ClipVertex& b, double t) {
   ClipVertex v;
   v.clip = mix(a.clip, b.clip, t);
-  v.eye = mix(a.eye, b.eye, t);
-  v.front = mix(a.front, b.front, t);
-  v.back = mix(a.back, b.back, t);
-  v.tex = mix(a.tex, b.tex, t);
+  const auto f = static_cast<float>(t);
+  v.eye = mix(a.eye, b.eye, f);
+  v.front = mix(a.front, b.front, f);
+  v.back = mix(a.back, b.back, f);
+  v.tex = mix(a.tex, b.tex, f);
   v.edge = a.edge;
   return v;
 }
 
 // Signed distance of a vertex from clip plane `plane`: the six sides of the
 // view volume (-w <= x, y, z <= w) first, then the user planes in eye space.
-float distance(const Context& c, const ClipVertex& v, int plane) {
-  const Vec4& p = v.clip;
+double distance(const Context& c, const ClipVertex& v, int plane) {
+  const DVec4& p = v.clip;
   switch (plane) {
   case 0: return p.w + p.x;
   case 1: return p.w - p.x;
@@ -57,7 +63,7 @@ std::vector<ClipVertex> clipPolygon(const Context& c, std::vector<ClipVertex> po
     for (std::size_t i = 0; i < polygon.size(); ++i) {
       const ClipVertex& a = polygon[i];
       const ClipVertex& b = polygon[(i + 1) % polygon.size()];
-      const float da = distance(c, a, plane), db = distance(c, b, plane);
+      const double da = distance(c, a, plane), db = distance(c, b, plane);
       if (da >= 0)
         out.push_back(a);
       if ((da >= 0) != (db >= 0)) {
@@ -77,14 +83,17 @@ std::vector<ClipVertex> clipPolygon(const Context& c, std::vector<ClipVertex> po
 } // namespace
 
 bool toWindow(Context& c, const ClipVertex& v, WindowVertex& w, bool backFacing) {
-  if (v.clip.w == 0.0f)
+  if (v.clip.w == 0.0)
     return false;
-  const float invW = 1.0f / v.clip.w;
-  const float nx = v.clip.x * invW, ny = v.clip.y * invW, nz = v.clip.z * invW;
-  w.x = (nx + 1.0f) * 0.5f * static_cast<float>(c.viewport[2]) + static_cast<float>(c.viewport[0]);
-  w.y = (ny + 1.0f) * 0.5f * static_cast<float>(c.viewport[3]) + static_cast<float>(c.viewport[1]);
-  w.z = static_cast<float>((nz * (c.depthFar - c.depthNear) + (c.depthFar + c.depthNear)) * 0.5);
-  w.invW = invW;
+  const double invW = 1.0 / v.clip.w;
+  const double nx = v.clip.x * invW, ny = v.clip.y * invW, nz = v.clip.z * invW;
+  // The viewport as a scale and an offset from its centre.
+  const double halfWidth = c.viewport[2] * 0.5, halfHeight = c.viewport[3] * 0.5;
+  w.x = static_cast<float>(nx * halfWidth + (c.viewport[0] + halfWidth));
+  w.y = static_cast<float>(ny * halfHeight + (c.viewport[1] + halfHeight));
+  w.z =
+      static_cast<float>(nz * (c.depthFar - c.depthNear) * 0.5 + (c.depthFar + c.depthNear) * 0.5);
+  w.invW = static_cast<float>(invW);
   w.colour = backFacing ? v.back : v.front;
   w.tex = v.tex;
   w.fogDistance = std::fabs(v.eye.z);
@@ -101,11 +110,11 @@ void drawPoint(Context& c, const ClipVertex& v) {
 
 void drawLine(Context& c, const ClipVertex& a0, const ClipVertex& b0, bool resetStipple) {
   // Parametric clipping of the segment against every active plane.
-  float t0 = 0.0f, t1 = 1.0f;
+  double t0 = 0.0, t1 = 1.0;
   for (int plane = 0; plane < 12; ++plane) {
     if (!planeActive(c, plane))
       continue;
-    const float da = distance(c, a0, plane), db = distance(c, b0, plane);
+    const double da = distance(c, a0, plane), db = distance(c, b0, plane);
     if (da < 0 && db < 0)
       return;
     if (da < 0)

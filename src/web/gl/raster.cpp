@@ -125,11 +125,14 @@ void rasterTriangle(Context& c, const WindowVertex& a0, const WindowVertex& b0,
     std::swap(in.v[1], in.v[2]);
     area2 = -area2;
   }
-  for (int i = 0; i < 3; ++i) {
-    in.v[i].x = static_cast<float>(x[i]) / subpixel;
-    in.v[i].y = static_cast<float>(y[i]) / subpixel;
-  }
-  in.area = static_cast<double>(area2) / (subpixel * subpixel);
+  // Coverage is decided on the snapped corners; the values are interpolated
+  // from the exact ones, so that two polygons in one plane get the same
+  // depth everywhere, however their corners were snapped.
+  in.area =
+      (static_cast<double>(in.v[1].x) - in.v[0].x) * (static_cast<double>(in.v[2].y) - in.v[0].y) -
+      (static_cast<double>(in.v[2].x) - in.v[0].x) * (static_cast<double>(in.v[1].y) - in.v[0].y);
+  if (in.area == 0.0)
+    return;
 
   int minX = static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}) / double(subpixel)));
   int maxX = static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}) / double(subpixel)));
@@ -256,10 +259,17 @@ bool stippleBit(Context& c) {
 // A wide line repeats that pixel `width` times across the major axis.
 // Smoothed lines are drawn as rectangles `width` pixels wide with the
 // covered fraction of each pixel as its coverage.
-void rasterLine(Context& c, const WindowVertex& a, const WindowVertex& b, bool flat,
+void rasterLine(Context& c, const WindowVertex& a0, const WindowVertex& b0, bool flat,
                 const Vec4& flatColour, bool resetStipple) {
   if (resetStipple)
     c.lineStippleCounter = 0;
+  // Ends snapped to the subpixel grid, as triangle corners are, so that a
+  // line meant to run along a pixel edge stays exactly on it.
+  WindowVertex a = a0, b = b0;
+  a.x = static_cast<float>(snap(a.x)) / subpixel;
+  a.y = static_cast<float>(snap(a.y)) / subpixel;
+  b.x = static_cast<float>(snap(b.x)) / subpixel;
+  b.y = static_cast<float>(snap(b.y)) / subpixel;
   const float dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 && dy == 0)
     return;

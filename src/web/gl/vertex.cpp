@@ -14,6 +14,13 @@ Vec4 Mat4::operator*(const Vec4& v) const {
           m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
+DVec4 Mat4::operator*(const DVec4& v) const {
+  return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+          m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+          m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+}
+
 Mat4 Mat4::operator*(const Mat4& b) const {
   Mat4 r;
   for (int c = 0; c < 4; ++c)
@@ -227,8 +234,10 @@ Vec4 generatedTexCoord(const Context& c, const Vec4& object, const Vec4& eye) {
 
 ClipVertex transformVertex(Context& c, const Vec4& object) {
   ClipVertex v;
-  v.eye = c.modelview.back() * object;
-  v.clip = c.projection.back() * v.eye;
+  const DVec4 eye = c.modelview.back() * DVec4{object.x, object.y, object.z, object.w};
+  v.eye = {static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z),
+           static_cast<float>(eye.w)};
+  v.clip = c.projection.back() * eye;
   v.edge = c.edgeFlag;
   if (c.lighting) {
     const Vec4 n = eyeNormalOf(c, c.normal);
@@ -299,7 +308,7 @@ void arrayElement(Context& c, GLint i) {
 }
 
 bool clipPointInside(const Context& c, const ClipVertex& v) {
-  const Vec4& p = v.clip;
+  const DVec4& p = v.clip;
   if (p.x < -p.w || p.x > p.w || p.y < -p.w || p.y > p.w || p.z < -p.w || p.z > p.w)
     return false;
   for (int i = 0; i < 6; ++i)

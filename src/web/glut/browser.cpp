@@ -25,10 +25,17 @@ EM_JS(void, webglut_open_canvas, (int width, int height, const char* title, int 
   if (!Module.gltourEvents) {
     Module.gltourEvents = true;
     Module.gltourFrames = Module.gltourFrames || 0;
+    // exit() in a callback ends the program: the runtime is kept alive for
+    // the main loop, so it only throws, and the exit is reported here.
     var call = function(f) {
       if (Module.gltourExited) return;
       try { f(); } catch (e) {
-        if (e === 'unwind' || (e && e.name === 'ExitStatus')) return;
+        if (e === 'unwind') return;
+        if (e && e.name === 'ExitStatus') {
+          if (!Module.gltourExited && Module.onExit) Module.onExit(e.status);
+          Module.gltourExited = true;
+          return;
+        }
         throw e;
       }
     };
