@@ -4,7 +4,8 @@
 // callbacks. Pop-up menus are HTML lists laid over the canvas.
 //
 // The page counts the frames shown in Module.gltourFrames, which the tests
-// wait on.
+// wait on, and notes in Module.gltourFirstFrame when the first was shown
+// (milliseconds from the start of the page's loading).
 #include "glut/platform.h"
 
 #include <emscripten.h>
@@ -132,6 +133,7 @@ EM_JS(void, webglut_show, (const unsigned char* rgba, int width, int height), {
   Module.gltourContext2d.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height),
                                       0, 0);
   Module.gltourFrames = (Module.gltourFrames || 0) + 1;
+  if (Module.gltourFrames === 1) Module.gltourFirstFrame = performance.now();
 });
 
 EM_JS(void, webglut_request_turn, (double milliseconds), {
