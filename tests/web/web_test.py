@@ -4,7 +4,8 @@ compared with docs/gallery/NN.png; and the pages around the examples.
 
     python3 web_test.py --web build/web --scratch DIR TEST
 
-TEST is `example-N` (1 to 40), `catalogue`, `escape`, `arguments` or `menu`.
+TEST is `example-N` (1 to 40), `catalogue`, `escape`, `arguments`, `reshape` or
+`menu`.
 A static example passes when its canvas is within a mean difference of 2 of
 255 a channel of the native picture; an animated one, whose picture depends
 on the moment it is taken, when a predicate on its picture holds. Every wait
@@ -188,6 +189,10 @@ MESSAGES = {
 # --- The tests ---
 
 def open_example(page, server, arguments):
+    # By way of a blank page: from run.html, a new address that differs only
+    # after the '#' would not load the page again.
+    page.open("about:blank")
+    page.wait_for("location.href === 'about:blank' && document.readyState === 'complete'")
     page.open(server.url("run.html#" + "+".join(arguments)))
     page.wait_for("window.Module && (Module.gltourFrames > 0 || Module.gltourExited)",
                   what="the first frame")
@@ -258,6 +263,29 @@ def test_arguments(page, server, scratch):
     assert "Problem loading missing.txf" in page.console()
 
 
+def test_reshape(page, server, scratch):
+    # Example 1: T reshapes the window to the spinning square's 250 x 250, a
+    # left click sets it spinning, a new colour every frame, and the right
+    # button stops it.
+    open_example(page, server, ["1"])
+    page.key("T")
+    page.wait_for_console(" T - toggle line display (Off)")
+    page.wait_for("Module.canvas.width === 250 && Module.canvas.height === 250",
+                  what="the 250 x 250 window")
+    page.click(1, 125, 125)
+    colours = set()
+    for _ in range(4):
+        page.wait_for_frames(page.frames())
+        width, height, pixels = page.canvas_pixels()
+        centre = (125 * width + 125) * 4
+        colours.add(tuple(pixels[centre:centre + 3]))
+    assert len(colours) >= 3, colours
+    # Example 39's game mode: a canvas of the screen's size and no menu.
+    open_example(page, server, ["39", "-fullscreen"])
+    assert page.evaluate("[Module.canvas.width, Module.canvas.height]") == [1280, 1024]
+    assert "Game mode" not in page.console(), page.console()
+
+
 def test_menu(page, server, scratch):
     # Example 40's menu, opened by the right button: Alpha > Alpha blending.
     open_example(page, server, ["40"])
@@ -310,7 +338,8 @@ def main():
             test_example(page, server, options.scratch, int(options.test.split("-")[1]))
         else:
             {"catalogue": test_catalogue, "escape": test_escape, "arguments": test_arguments,
-             "menu": test_menu}[options.test](page, server, options.scratch)
+             "reshape": test_reshape, "menu": test_menu}[options.test](page, server,
+                                                                       options.scratch)
     except (AssertionError, browser.BrowserError) as failure:
         print("FAILED %s: %s" % (options.test, failure))
         try:

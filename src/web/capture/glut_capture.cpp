@@ -10,21 +10,17 @@
 // points itself: the dynamic linker binds freeglut's calls to them rather
 // than to libGL's, so every call lands here, where its arguments are kept
 // instead of drawn. freeglut still needs a window and a context before it
-// draws, so the program opens one on a private Xvfb of its own.
+// draws, so the program opens one on the window harness's private Xvfb.
 //
 // Runs natively at build time; nothing it writes is kept in the repository.
+#include "harness.h"
+
 #include <GL/freeglut.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,36 +163,6 @@ void glVertex2i(GLint x, GLint y) {
 
 namespace {
 
-// A private X server, as the window tests start theirs.
-pid_t startXvfb() {
-  int ready[2];
-  if (pipe(ready) != 0)
-    return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(ready[0]);
-    const std::string fd = std::to_string(ready[1]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "640x480x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  std::string number;
-  char c;
-  pollfd p{ready[0], POLLIN, 0};
-  while (poll(&p, 1, 30000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
-    number += c;
-  close(ready[0]);
-  if (number.empty())
-    return -1;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  return pid;
-}
-
 struct FontEntry {
   const char* name;
   void* font;
@@ -251,11 +217,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
     return 2;
   }
-  const pid_t server = startXvfb();
-  if (server < 0) {
-    std::fprintf(stderr, "glut-capture: Xvfb did not start\n");
-    return 1;
-  }
+  // The harness's server, which ends with this process.
+  setenv("DISPLAY", harness::XServer::instance().displayName().c_str(), 1);
   int count = 1;
   char name[] = "glut-capture";
   char* args[] = {name, nullptr};
@@ -267,7 +230,6 @@ int main(int argc, char** argv) {
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) {
     std::perror(argv[1]);
-    kill(server, SIGTERM);
     return 1;
   }
   std::fprintf(out, "// Made by glut-capture from the installed freeglut: do not edit.\n"
@@ -344,10 +306,5 @@ int main(int argc, char** argv) {
                "\nconst CapturedShape capturedShapes[] = {\n%s};\nconst int capturedShapeCount = "
                "%d;\n\n} // namespace webglut\n",
                table.c_str(), shapeNumber);
-  const bool written = std::fclose(out) == 0;
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
-  // freeglut's exit handlers would only complain about the server gone.
-  std::fflush(stderr);
-  _exit(written ? 0 : 1);
+  return std::fclose(out) == 0 ? 0 : 1;
 }

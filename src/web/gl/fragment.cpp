@@ -82,20 +82,9 @@ Vec4 textureEnvironment(const Context& c, const Vec4& f, const Vec4& t, Base bas
   }
 }
 
-bool compare(GLenum func, float value, float reference) {
-  switch (func) {
-  case GL_NEVER: return false;
-  case GL_LESS: return value < reference;
-  case GL_EQUAL: return value == reference;
-  case GL_LEQUAL: return value <= reference;
-  case GL_GREATER: return value > reference;
-  case GL_NOTEQUAL: return value != reference;
-  case GL_GEQUAL: return value >= reference;
-  default: return true;
-  }
-}
-
-bool compareInt(GLenum func, std::uint32_t value, std::uint32_t reference) {
+// The comparison of the alpha, stencil and depth tests.
+template <typename T>
+bool compare(GLenum func, T value, T reference) {
   switch (func) {
   case GL_NEVER: return false;
   case GL_LESS: return value < reference;
@@ -197,7 +186,7 @@ void writeFragment(Context& c, const Fragment& f) {
   if (c.stencilTest && c.hasStencil) {
     const std::uint32_t mask = c.stencilValueMask;
     const std::uint32_t ref = static_cast<std::uint32_t>(c.stencilRef) & mask;
-    if (!compareInt(c.stencilFunc, c.stencil[at] & mask, ref)) {
+    if (!compare(c.stencilFunc, c.stencil[at] & mask, ref)) {
       updateStencil(c, at, c.stencilFail);
       return;
     }
@@ -205,7 +194,7 @@ void writeFragment(Context& c, const Fragment& f) {
   if (c.depthTest && c.hasDepth) {
     const double clamped = std::min(1.0, std::max(0.0, static_cast<double>(f.z)));
     const auto z = static_cast<std::uint32_t>(clamped * 16777215.0 + 0.5);
-    if (!compareInt(c.depthFunc, z, c.depth[at])) {
+    if (!compare(c.depthFunc, z, c.depth[at])) {
       if (c.stencilTest && c.hasStencil)
         updateStencil(c, at, c.stencilDepthFail);
       return;

@@ -264,14 +264,29 @@ void readPixelRect(Context& c, GLint x, GLint y, GLsizei w, GLsizei h, GLenum fo
     }
 }
 
-void clearBuffers(Context& c, GLbitfield mask) {
-  int x0 = 0, y0 = 0, x1 = c.width, y1 = c.height;
+namespace {
+
+// The part of the window the scissor test leaves to clears and to the
+// accumulation buffer: [x0, x1) by [y0, y1).
+struct Bounds {
+  int x0, y0, x1, y1;
+};
+
+Bounds scissored(const Context& c) {
+  Bounds b{0, 0, c.width, c.height};
   if (c.scissorTest) {
-    x0 = std::max(x0, c.scissor[0]);
-    y0 = std::max(y0, c.scissor[1]);
-    x1 = std::min(x1, c.scissor[0] + c.scissor[2]);
-    y1 = std::min(y1, c.scissor[1] + c.scissor[3]);
+    b.x0 = std::max(b.x0, c.scissor[0]);
+    b.y0 = std::max(b.y0, c.scissor[1]);
+    b.x1 = std::min(b.x1, c.scissor[0] + c.scissor[2]);
+    b.y1 = std::min(b.y1, c.scissor[1] + c.scissor[3]);
   }
+  return b;
+}
+
+} // namespace
+
+void clearBuffers(Context& c, GLbitfield mask) {
+  const auto [x0, y0, x1, y1] = scissored(c);
   auto byte = [](float v) {
     return static_cast<std::uint8_t>(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
   };
@@ -311,13 +326,7 @@ void accumulate(Context& c, GLenum op, float value) {
     c.setError(GL_INVALID_OPERATION);
     return;
   }
-  int x0 = 0, y0 = 0, x1 = c.width, y1 = c.height;
-  if (c.scissorTest) {
-    x0 = std::max(x0, c.scissor[0]);
-    y0 = std::max(y0, c.scissor[1]);
-    x1 = std::min(x1, c.scissor[0] + c.scissor[2]);
-    y1 = std::min(y1, c.scissor[1] + c.scissor[3]);
-  }
+  const auto [x0, y0, x1, y1] = scissored(c);
   const std::uint8_t* read = c.readPixels();
   std::uint8_t* write = c.drawPixels();
   for (int y = y0; y < y1; ++y)

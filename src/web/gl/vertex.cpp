@@ -1,6 +1,7 @@
 // The vertex stage: matrices, the transformation of a vertex to eye and clip
 // coordinates, lighting, and generated texture coordinates.
 #include "context.h"
+#include "matrix_inverse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,39 +42,8 @@ Mat4 transposed(const Mat4& a) {
   return t;
 }
 
-// Gauss-Jordan elimination with partial pivoting, in double precision.
 bool invert(const Mat4& a, Mat4& inverse) {
-  double w[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      w[r][c] = a.m[c * 4 + r];
-      w[r][c + 4] = r == c ? 1.0 : 0.0;
-    }
-  for (int col = 0; col < 4; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 4; ++r)
-      if (std::fabs(w[r][col]) > std::fabs(w[pivot][col]))
-        pivot = r;
-    if (w[pivot][col] == 0.0)
-      return false;
-    if (pivot != col)
-      for (int c = 0; c < 8; ++c)
-        std::swap(w[pivot][c], w[col][c]);
-    const double scale = 1.0 / w[col][col];
-    for (int c = 0; c < 8; ++c)
-      w[col][c] *= scale;
-    for (int r = 0; r < 4; ++r) {
-      if (r == col || w[r][col] == 0.0)
-        continue;
-      const double f = w[r][col];
-      for (int c = 0; c < 8; ++c)
-        w[r][c] -= f * w[col][c];
-    }
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      inverse.m[c * 4 + r] = static_cast<float>(w[r][c + 4]);
-  return true;
+  return invertColumnMajor(a.m.data(), inverse.m.data());
 }
 
 std::vector<Mat4>& Context::stack() {

@@ -2,6 +2,8 @@
 // unprojection, error strings, mipmap chains, quadrics and NURBS surfaces.
 // Everything here is built from plain gl* calls, which is what GLU is: it
 // holds no rendering state of its own beyond its quadric and NURBS objects.
+#include "gl/matrix_inverse.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -23,38 +25,6 @@ void multiply(const double a[16], const double b[16], double r[16]) {
         sum += a[k * 4 + row] * b[c * 4 + k];
       r[c * 4 + row] = sum;
     }
-}
-
-bool invert(const double m[16], double out[16]) {
-  double w[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      w[r][c] = m[c * 4 + r];
-      w[r][c + 4] = r == c ? 1.0 : 0.0;
-    }
-  for (int col = 0; col < 4; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 4; ++r)
-      if (std::fabs(w[r][col]) > std::fabs(w[pivot][col]))
-        pivot = r;
-    if (w[pivot][col] == 0.0)
-      return false;
-    for (int c = 0; c < 8; ++c)
-      std::swap(w[pivot][c], w[col][c]);
-    const double s = 1.0 / w[col][col];
-    for (int c = 0; c < 8; ++c)
-      w[col][c] *= s;
-    for (int r = 0; r < 4; ++r)
-      if (r != col) {
-        const double f = w[r][col];
-        for (int c = 0; c < 8; ++c)
-          w[r][c] -= f * w[col][c];
-      }
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      out[c * 4 + r] = w[r][c + 4];
-  return true;
 }
 
 } // namespace
@@ -120,7 +90,7 @@ GLint gluUnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble m
                    GLdouble* objZ) {
   double product[16], inverse[16];
   multiply(proj, model, product);
-  if (!invert(product, inverse))
+  if (!softgl::invertColumnMajor(product, inverse))
     return GL_FALSE;
   const double in[4] = {(winX - view[0]) / view[2] * 2 - 1, (winY - view[1]) / view[3] * 2 - 1,
                         winZ * 2 - 1, 1};
