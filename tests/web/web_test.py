@@ -62,18 +62,25 @@ STEPS = {
 }
 
 
-def give(page, step):
+def give(page, step, settle):
+    """Gives one input and waits for its answer: the console line it prints,
+    a frame drawn after it and, with `settle`, no redraw left to come."""
+    def answered(before):
+        page.wait_for_frames(before)
+        if settle:
+            page.wait_for("Module._webglut_pending() === 0", what="the redraws to be done")
+
     kind = step[0]
     if kind == "special":
         before = page.frames()
         page.special(step[1])
-        page.wait_for_frames(before)
+        answered(before)
         return
     if kind == "drag":
         _, button, x0, y0, x1, y1, moves = step
         before = page.frames()
         page.drag(button, x0, y0, x1, y1, moves)
-        page.wait_for_frames(before)
+        answered(before)
         return
     if kind == "key":
         _, character, times, printed = step
@@ -83,7 +90,7 @@ def give(page, step):
             page.key(character)
             if printed:
                 page.wait_for_console(printed, count + 1)
-            page.wait_for_frames(before)
+            answered(before)
         return
     _, button, x, y, times, printed, redraws = step
     for _ in range(times):
@@ -93,7 +100,7 @@ def give(page, step):
         if printed:
             page.wait_for_console(printed, count + 1)
         if redraws:
-            page.wait_for_frames(before)
+            answered(before)
 
 
 # --- Predicates on the pictures of the animated examples ---
@@ -207,7 +214,7 @@ def test_example(page, server, scratch, n):
         return
     assert not page.evaluate("Module.gltourExited"), page.console()
     for step in STEPS.get(n, []):
-        give(page, step)
+        give(page, step, settle=n not in ANIMATED)
     width, height, pixels = page.canvas_pixels()
     shot = os.path.join(scratch, "%02d.png" % n)
     browser.write_png(shot, width, height, pixels)

@@ -315,4 +315,10 @@ EMSCRIPTEN_KEEPALIVE void webglut_menu_opened(int open) {
   webglut::menuOpened(open != 0);
 }
 
+// 1 while a redisplay or a resize waits for the next turn: the tests wait for
+// 0, the picture of every input handled.
+EMSCRIPTEN_KEEPALIVE int webglut_pending() {
+  return webglut::workPending() ? 1 : 0;
+}
+
 } // extern "C"

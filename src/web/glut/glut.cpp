@@ -212,6 +212,11 @@ void turn() {
   scheduleNextTurn();
 }
 
+bool workPending() {
+  const Window* w = current();
+  return w && ((w->redisplay && w->visible) || w->reshapePending || w->statusPending);
+}
+
 void sleepIdle(double milliseconds) {
   idleWakeAt = platform::now() + milliseconds;
 }

@@ -47,6 +47,8 @@ void motionEvent(int x, int y, bool buttonHeld);
 void visibilityEvent(bool visible);
 void menuChosen(int menu, int value);
 void menuOpened(bool open);
+// Whether a resize or a redisplay waits for the next turn.
+bool workPending();
 
 // The idle wait of the examples: no idle call before `milliseconds` from now,
 // unless input comes first.
