@@ -280,13 +280,22 @@ def test_reshape(page, server, scratch):
     page.wait_for("Module.canvas.width === 250 && Module.canvas.height === 250",
                   what="the 250 x 250 window")
     page.click(1, 125, 125)
-    colours = set()
-    for _ in range(4):
-        page.wait_for_frames(page.frames())
-        width, height, pixels = page.canvas_pixels()
-        centre = (125 * width + 125) * 4
-        colours.add(tuple(pixels[centre:centre + 3]))
-    assert len(colours) >= 3, colours
+    # Every frame takes the next of the seven colours: read with the frame's
+    # number in one go, the colours of any two frames tell how many came
+    # between them.
+    table = [(255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255), (255, 0, 255),
+             (0, 255, 255), (255, 255, 255)]
+    sample = ("(function () { var d = Module.canvas.getContext('2d')"
+              ".getImageData(125, 125, 1, 1).data;"
+              " return [Module.gltourFrames, d[0], d[1], d[2]]; })()")
+    first = page.evaluate(sample)
+    for _ in range(3):
+        page.wait_for_frames(first[0])
+        later = page.evaluate(sample)
+        start = table.index(tuple(first[1:]))
+        expected = table[(start + later[0] - first[0]) % 7]
+        assert tuple(later[1:]) == expected, (first, later)
+    assert later[0] > first[0]
     # Example 39's game mode: a canvas of the screen's size and no menu.
     open_example(page, server, ["39", "-fullscreen"])
     assert page.evaluate("[Module.canvas.width, Module.canvas.height]") == [1280, 1024]
