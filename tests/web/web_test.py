@@ -189,7 +189,6 @@ ANIMATED = {4: planets, 5: red_triangle, 9: lit_sphere, 27: striped_teapot, 31: 
 # What an example that opens no window prints instead.
 MESSAGES = {
     15: "gltour: this display offers no colour-index window, which example 15 needs",
-    32: "gltour: PLIB's texture fonts are not available in the browser, which example 32 needs",
 }
 
 
