@@ -27,7 +27,7 @@ import browser  # noqa: E402
 
 # The examples that draw continuously without any input.
 ANIMATED = [4, 5, 9, 27, 31, 33, 39, 40]
-NO_WINDOW = {15, 32}
+NO_WINDOW = {15}
 
 
 def first_frames(page, server, repeats):

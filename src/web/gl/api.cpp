@@ -688,7 +688,7 @@ void glScaled(GLdouble x, GLdouble y, GLdouble z) {
 }
 
 // A rotation by `angle` degrees about the axis (x, y, z), which is first made
-// a unit vector (the rotation matrix of the GL specification).
+// a unit vector (the rotation matrix glRotate is defined by).
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   LISTED(glRotatef(angle, x, y, z));
   const float length = std::sqrt(x * x + y * y + z * z);

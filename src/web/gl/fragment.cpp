@@ -45,7 +45,7 @@ Base baseOf(GLenum internalFormat) {
   }
 }
 
-// The texture environment of GL 1.1 (table 3.18 of its specification), with
+// The texture environment of GL 1.1, per base format of the texture, with
 // Cf the fragment's colour and Ct the texel's.
 Vec4 textureEnvironment(const Context& c, const Vec4& f, const Vec4& t, Base base) {
   const bool hasColour = base != Base::alpha;
