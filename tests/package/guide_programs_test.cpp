@@ -14,13 +14,13 @@ namespace {
 
 const std::string guidePath = std::string(GLTOUR_SOURCE_DIR) + "/docs/txf-library.md";
 
-// What a guide program must do, given the installation it was built against.
-using Check = std::function<void(const std::string& binary, const guide::Installation&)>;
+// What a guide program must do, built against the installation.
+using Check = std::function<void(const std::string& binary)>;
 
-void measuresText(const std::string& binary, const guide::Installation& installation) {
-  const guide::CommandRun run =
-      guide::runCommand(guide::shellWord(binary) + " " +
-                        guide::shellWord(installation.fontDir() + "/Times-Roman.txf"));
+// Each program runs with no argument: its font is then the one of the
+// directory it was built with (the installation's font directory).
+void measuresText(const std::string& binary) {
+  const guide::CommandRun run = guide::runCommand(guide::shellWord(binary));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(std::regex_match(
       run.output, std::regex("[1-9][0-9]* texels wide, [1-9][0-9]* above the baseline, "
@@ -52,8 +52,8 @@ TextLook lookAtText(const harness::Image& picture) {
   return {ok, why};
 }
 
-void drawsText(const std::string& binary, const guide::Installation& installation) {
-  const auto app = harness::App::startProgram({binary, installation.fontDir() + "/text.txf"});
+void drawsText(const std::string& binary) {
+  const auto app = harness::App::startProgram({binary});
   const auto window = app->waitForFirstFrame();
   ASSERT_TRUE(window) << app->errors();
   const harness::Image picture =
@@ -94,6 +94,6 @@ TEST(TxfGuide, EveryProgramBuildsAgainstTheInstalledPackageAndRuns) {
     }
     const std::string binary = installation.build(program);
     if (!binary.empty())
-      check->second(binary, installation);
+      check->second(binary);
   }
 }
