@@ -4,7 +4,7 @@
 #
 #   scripts/web-test.sh [ctest options...]
 #
-# Installs what is missing first (emscripten, Chromium: scripts/deps.sh web).
+# Installs what is missing first (emscripten, Chromium: scripts/deps.sh --web).
 # The tests are switched on in build/ (GLTOUR_WEB_TESTS) and stay on there,
 # so a later scripts/test.sh runs them with the rest of the suite.
 set -eu

@@ -14,6 +14,7 @@ a fixed time.
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -306,31 +307,27 @@ def test_menu(page, server, scratch):
     open_example(page, server, ["40"])
     page.click(3, 150, 150)
     page.wait_for("document.querySelector('.glut-menu') !== null", what="the menu")
-    point = page.evaluate("""(function () {
-      var items = document.querySelectorAll('.glut-menu-item');
-      for (var i = 0; i < items.length; ++i)
-        if (items[i].textContent === 'Alpha') {
-          var r = items[i].getBoundingClientRect();
-          return [r.left + r.width / 2, r.top + r.height / 2];
-        }
-    })()""")
-    page.page("Input.dispatchMouseEvent", type="mouseMoved", x=point[0], y=point[1])
-    page.wait_for("Array.prototype.some.call(document.querySelectorAll('.glut-menu-item'),"
-                  " function (i) { return i.textContent === 'Alpha blending'; })",
-                  what="the sub-menu")
-    point = page.evaluate("""(function () {
-      var items = document.querySelectorAll('.glut-menu-item');
-      for (var i = 0; i < items.length; ++i)
-        if (items[i].textContent === 'Alpha blending') {
-          var r = items[i].getBoundingClientRect();
-          return [r.left + r.width / 2, r.top + r.height / 2];
-        }
-    })()""")
-    page.page("Input.dispatchMouseEvent", type="mouseMoved", x=point[0], y=point[1])
-    page.page("Input.dispatchMouseEvent", type="mousePressed", x=point[0], y=point[1],
-              button="left", buttons=1, clickCount=1)
-    page.page("Input.dispatchMouseEvent", type="mouseReleased", x=point[0], y=point[1],
-              button="left", buttons=0, clickCount=1)
+
+    def entry(label):
+        # The centre of the menu entry `label`, once it shows.
+        return page.wait_for("""(function () {
+          var items = document.querySelectorAll('.glut-menu-item');
+          for (var i = 0; i < items.length; ++i)
+            if (items[i].textContent === %s) {
+              var r = items[i].getBoundingClientRect();
+              return [r.left + r.width / 2, r.top + r.height / 2];
+            }
+          return null;
+        })()""" % json.dumps(label), what="the entry " + label)
+
+    x, y = entry("Alpha")
+    page.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    x, y = entry("Alpha blending")
+    page.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    page.page("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1,
+              clickCount=1)
+    page.page("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+              buttons=0, clickCount=1)
     page.wait_for("document.querySelector('.glut-menu') === null", what="the menu to close")
     # The choice is example 40's key b: its message for the same setting
     # comes with the key, and the menu leaves the example running.
