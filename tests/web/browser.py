@@ -13,6 +13,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -132,7 +133,6 @@ class Browser:
     def _read_message(self, timeout):
         deadline = time.monotonic() + timeout
         while b"\0" not in self._buffer:
-            import select
             left = deadline - time.monotonic()
             if left <= 0:
                 raise BrowserError("no answer from Chromium")
