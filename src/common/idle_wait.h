@@ -44,11 +44,12 @@
 // description asks), does not call watchWindowVisibility, and so always counts
 // as shown here.
 //
-// Without a current GLX context (before the window exists, or under a freeglut
-// back end other than X11) there is no connection to wake on: the calls then
-// sleep for the same time, in slices of at most idlePauseMilliseconds so that
-// input still waits no longer than for a paused animation. They never return at
-// once to a caller that would only call them again.
+// The sleeps are idleSleep's (idle_sleep.h), the one piece each platform makes
+// its own. Without a current GLX context (before the window exists, or under a
+// freeglut back end other than X11) there is no connection to wake on: they
+// then sleep for the same time, in slices of at most idlePauseMilliseconds so
+// that input still waits no longer than for a paused animation. They never
+// return at once to a caller that would only call them again.
 #pragma once
 
 #include <cstdint>
