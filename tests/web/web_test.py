@@ -17,6 +17,7 @@ import argparse
 import json
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -205,6 +206,18 @@ def open_example(page, server, arguments):
                   what="the first frame")
 
 
+def animated_picture(page, predicate, timeout=browser.DEFAULT_TIMEOUT):
+    """The first picture, one a frame, that meets `predicate`; the last one
+    seen when none does within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        before = page.frames()
+        width, height, pixels = page.canvas_pixels()
+        if predicate(Picture(width, height, pixels)) or time.monotonic() > deadline:
+            return width, height, pixels
+        page.wait_for_frames(before)
+
+
 def test_example(page, server, scratch, n):
     open_example(page, server, [str(n)])
     if n in MESSAGES:
@@ -215,15 +228,21 @@ def test_example(page, server, scratch, n):
     assert not page.evaluate("Module.gltourExited"), page.console()
     for step in STEPS.get(n, []):
         give(page, step, settle=n not in ANIMATED)
-    width, height, pixels = page.canvas_pixels()
     shot = os.path.join(scratch, "%02d.png" % n)
-    browser.write_png(shot, width, height, pixels)
     gw, gh, gallery = browser.read_png(os.path.join(GALLERY, "%02d.png" % n))
-    assert (width, height) == (gw, gh), "canvas %dx%d, native %dx%d" % (width, height, gw, gh)
     if n in ANIMATED:
+        # An animation's frames keep coming, and the one counted first after
+        # an input may have been drawn before the input was handled: the
+        # state is waited for, frame after frame, until it shows.
+        width, height, pixels = animated_picture(page, ANIMATED[n])
+        browser.write_png(shot, width, height, pixels)
+        assert (width, height) == (gw, gh), "canvas %dx%d, native %dx%d" % (width, height, gw, gh)
         assert ANIMATED[n](Picture(width, height, pixels)), "the picture (%s) fails %s" % (
             shot, ANIMATED[n].__name__)
         return
+    width, height, pixels = page.canvas_pixels()
+    browser.write_png(shot, width, height, pixels)
+    assert (width, height) == (gw, gh), "canvas %dx%d, native %dx%d" % (width, height, gw, gh)
     difference = browser.mean_difference(pixels, gallery)
     assert difference <= STATIC_LIMIT, "mean difference %.3f from the native picture (%s)" % (
         difference, shot)
