@@ -405,7 +405,8 @@ int txfKerning(const TxfFont* font, int first, int second);
 // Brings the font's own texture (setUpTxfTexture, setUpTxfReadyTexture) up to
 // date with the glyphs growth has added since it was uploaded or last brought
 // up to date: one glTexSubImage2D of the rows that changed (the mipmap chain
-// follows, through GL_GENERATE_MIPMAP, or made anew on GL 1.3 and older). The
+// follows, through GL_GENERATE_MIPMAP, which is left off, or made anew on GL
+// 1.3 and older). The
 // layout and UTF-8 drawing calls do this themselves; a program that draws a
 // grown font with the calls above (drawTxfText...) calls it first. Needs the
 // texture's context current; restores the texture binding and unpack

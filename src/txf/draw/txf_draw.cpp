@@ -153,13 +153,12 @@ void txf_detail::refreshTexture(const TxfFont& font) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font.imageWidth, end - begin, format,
                     GL_UNSIGNED_BYTE, rows);
   } else if (glVersionAtLeast(1, 4)) {
-    // The chain follows level 0 by itself while GL_GENERATE_MIPMAP is on.
-    GLint generate = GL_FALSE;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generate);
+    // The chain follows level 0 by itself while GL_GENERATE_MIPMAP is on; the
+    // library's textures have it off otherwise, as GL makes them.
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font.imageWidth, end - begin, format,
                     GL_UNSIGNED_BYTE, rows);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, generate);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
   } else {
     gluBuild2DMipmaps(GL_TEXTURE_2D, upload.internalFormat, font.imageWidth, font.imageHeight,
                       format, GL_UNSIGNED_BYTE, font.image);
