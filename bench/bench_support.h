@@ -38,6 +38,14 @@ inline void makeWindow(const char* name, int size) {
   glColor3f(1, 1, 1);
 }
 
+// The run that stands for a benchmark in a report: its median when it was
+// repeated, else its one run.
+inline bool isReported(const benchmark::BenchmarkReporter::Run& run) {
+  using Run = benchmark::BenchmarkReporter::Run;
+  return (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") ||
+         (run.run_type == Run::RT_Iteration && run.repetitions <= 1);
+}
+
 // Runs the benchmarks the command line asks for, reporting through
 // `reporter`; what main returns.
 inline int run(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {

@@ -369,10 +369,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       const auto rate = run.counters.find("items_per_second");
-      if ((median || single) && rate != run.counters.end())
+      if (bench::isReported(run) && rate != run.counters.end())
         rates_[run.run_name.str()] = rate->second.value;
     }
     ConsoleReporter::ReportRuns(runs);

@@ -248,12 +248,9 @@ void layOut(benchmark::State& state, bool kerning) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (median || single)
+    for (const Run& run : runs)
+      if (bench::isReported(run))
         seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
     ConsoleReporter::ReportRuns(runs);
   }
 

@@ -760,8 +760,7 @@ TEST_F(TxfCore, AFontThatSaysWhatItIsIsDrawnAsItSays) {
   core_context::useWindow(Profile::core);
   // The same font, its kind and spread recorded or not (kerning pairs aside,
   // which would move the glyphs of the one that has them).
-  const FontPtr field =
-      makeFont("--size 32 --distance-field --spread 6 --no-kerning", "field.txf");
+  const FontPtr field = makeFont("--size 32 --distance-field --spread 6 --no-kerning", "field.txf");
   const FontPtr plain = makeFont("--size 32 --distance-field --spread 6 --plain", "plain.txf");
   ASSERT_TRUE(field && plain);
   TxfCoreRenderer renderer;

@@ -4,6 +4,7 @@
 // line's end, with the option off, or by the calls that never kern. And
 // layouts of a font that grows add the glyphs they meet, in the forms the
 // shaping asks for.
+#include "harfbuzz_pairs.h"
 #include "txf/txf_layout.h"
 #include "txf/txf_make.h"
 #include "txf_fixture.h"
@@ -11,10 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
 
 using namespace txf_fixture;
 
@@ -41,56 +38,6 @@ TxfLayoutOptions unkerned() {
   return options;
 }
 
-// Where HarfBuzz puts the second of two codes, in 1/64 pixels from the first:
-// shaped with the face at the size, with the hinted advances FreeType gives
-// the glyphs this library renders.
-class Shaper {
-public:
-  explicit Shaper(int pixelSize) {
-    FT_Init_FreeType(&library_);
-    if (FT_New_Face(library_, dejaVuSans, 0, &face_) != 0) {
-      ADD_FAILURE() << "FreeType cannot open " << dejaVuSans;
-      face_ = nullptr;
-      return;
-    }
-    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
-    font_ = hb_ft_font_create_referenced(face_);
-    hb_ft_font_set_load_flags(font_, FT_LOAD_DEFAULT);
-    buffer_ = hb_buffer_create();
-  }
-  ~Shaper() {
-    hb_buffer_destroy(buffer_);
-    hb_font_destroy(font_);
-    if (face_)
-      FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  // The second glyph's pen position, and the first's advance alone.
-  bool pair(int first, int second, int& position, int& advance) {
-    if (!font_)
-      return false;
-    const hb_codepoint_t codes[] = {hb_codepoint_t(first), hb_codepoint_t(second)};
-    hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_codepoints(buffer_, codes, 2, 0, 2);
-    hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(font_, buffer_, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer_, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, nullptr);
-    if (count != 2)
-      return false;
-    position = positions[0].x_advance + positions[1].x_offset;
-    advance = hb_font_get_glyph_h_advance(font_, glyphs[0].codepoint);
-    return true;
-  }
-
-private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  hb_font_t* font_ = nullptr;
-  hb_buffer_t* buffer_ = nullptr;
-};
-
 } // namespace
 
 #ifdef GLTOUR_MKTXF
@@ -100,7 +47,7 @@ TEST(TxfLayoutKerning, PairsStandWithinATexelOfHarfBuzzsShaping) {
   const FontPtr made = runTimeFont(size);
   const FontPtr baked = make("--size 24 " + std::string(dejaVuSans));
   ASSERT_TRUE(made && baked);
-  Shaper shaper(size);
+  HarfBuzzPairs shaper(dejaVuSans, size, true);
   int kerned = 0;
   for (int first = 33; first < 127; ++first)
     for (int second = 33; second < 127; ++second) {

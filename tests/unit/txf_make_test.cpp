@@ -1,14 +1,13 @@
 // Fonts made at run time: the font mktxf writes, saying what it is; failures
 // as values that print nothing; kerning as HarfBuzz shapes the face; and the
 // faces fontconfig falls back to for the codes a face lacks.
+#include "harfbuzz_pairs.h"
 #include "txf/txf_make.h"
 #include "txf_fixture.h"
 
 #include <cstring>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
 
 using namespace txf_fixture;
 
@@ -40,52 +39,6 @@ const TxfGlyph* glyphOf(const TxfFont& font, int code) {
     return nullptr;
   return &font.glyphs[font.quadByCode[index] - font.quads];
 }
-
-// HarfBuzz's own answer: the pen movement between `first` and `second` beyond
-// the first's advance, in 1/64 pixels, shaping the pair with the face at the
-// size and with FreeType's metrics as HarfBuzz's FreeType font takes them.
-class Shaper {
-public:
-  Shaper(const std::string& path, int pixelSize) {
-    FT_Init_FreeType(&library_);
-    if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
-      ADD_FAILURE() << "FreeType cannot open " << path;
-      face_ = nullptr;
-      return;
-    }
-    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
-    font_ = hb_ft_font_create_referenced(face_);
-    buffer_ = hb_buffer_create();
-  }
-  ~Shaper() {
-    hb_buffer_destroy(buffer_);
-    hb_font_destroy(font_);
-    if (face_)
-      FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  int kerning(int first, int second) {
-    if (!font_)
-      return 0;
-    const hb_codepoint_t codes[] = {hb_codepoint_t(first), hb_codepoint_t(second)};
-    hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_codepoints(buffer_, codes, 2, 0, 2);
-    hb_buffer_guess_segment_properties(buffer_);
-    hb_shape(font_, buffer_, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer_, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, nullptr);
-    if (count != 2)
-      return 0; // a ligature: not a pair
-    return positions[0].x_advance - hb_font_get_glyph_h_advance(font_, glyphs[0].codepoint);
-  }
-
-private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  hb_font_t* font_ = nullptr;
-  hb_buffer_t* buffer_ = nullptr;
-};
 
 } // namespace
 
@@ -261,7 +214,7 @@ TEST(TxfMake, KernsAsHarfBuzzShapesTheFace) {
     const FontPtr made = madeFont(face.font.c_str(), fixed(face.pixelSize));
     const FontPtr baked = make("--size " + std::to_string(face.pixelSize) + " '" + face.font + "'");
     ASSERT_TRUE(made && baked);
-    Shaper shaper(face.path, face.pixelSize);
+    HarfBuzzPairs shaper(face.path, face.pixelSize, false);
     int kerned = 0;
     for (int first = 32; first < 127; ++first)
       for (int second = 32; second < 127; ++second) {
