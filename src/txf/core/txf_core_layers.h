@@ -32,10 +32,11 @@ struct CoreLayers {
   }
 };
 
-// Texels from the outline in the field's units: 128 / spread a texel,
-// divided first, since the texels are at most the spread.
+// Texels from the outline (at most the spread) in the field's units: 128 /
+// spread a texel, divided first so that no huge spread overflows, and at most
+// 128, which a sum of widths that did overflow comes to.
 inline float fieldUnits(float texels, float spread) {
-  return texels / spread * 128;
+  return std::min(texels / spread, 1.0f) * 128;
 }
 
 inline CoreLayers coreLayersOf(const DrawnStyle& style, bool distanceField) {
@@ -50,7 +51,7 @@ inline CoreLayers coreLayersOf(const DrawnStyle& style, bool distanceField) {
   const float outline = fieldUnits(style.outline, style.spread);
   if (style.shadowed)
     layers.add(style.shadowOffset, style.shadowColour,
-               -outline - fieldUnits(style.softness, style.spread), -outline);
+               -fieldUnits(style.outline + style.softness, style.spread), -outline);
   if (style.outlined)
     layers.add(still, style.outlineColour, -outline, -outline);
   layers.add(still, style.colour, 0, 0);
