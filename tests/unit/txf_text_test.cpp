@@ -17,6 +17,12 @@ FontPtr lettersFont() {
 
 const char* const missingMessage = "txf: tried to access unavailable font character ";
 
+// The two measuring calls, which count widths alike.
+const struct {
+  const char* name;
+  void (*measure)(const TxfFont*, const char*, int, int*, int*, int*);
+} measureCalls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
+
 } // namespace
 
 TEST(TxfLookup, FindsGlyphsAndFallsBackToTheOtherCase) {
@@ -130,12 +136,7 @@ TEST(TxfMeasure, EscapeCutOffByTheLengthEndsTheText) {
 TEST(TxfMeasure, NullOutputsAreValuesNotWanted) {
   const FontPtr font = lettersFont();
   ASSERT_TRUE(font) << txfLoadFailure;
-  using Measure = void (*)(const TxfFont*, const char*, int, int*, int*, int*);
-  const struct {
-    const char* name;
-    Measure measure;
-  } calls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
-  for (const auto& call : calls) {
+  for (const auto& call : measureCalls) {
     for (int wanted = 0; wanted < 8; ++wanted) {
       SCOPED_TRACE(std::string(call.name) + ", outputs wanted " + std::to_string(wanted));
       int values[3] = {-1, -1, -1}; // width, ascent, descent
@@ -162,11 +163,6 @@ TEST(TxfMeasure, LongTextsMeasureExactlyAndSaturate) {
   const FontPtr font =
       load(fontWith({{'W', 8, 10, 0, 0, 99, 0, 0}, {'b', 6, 10, 0, 0, -100, 10, 0}}));
   ASSERT_TRUE(font) << txfLoadFailure;
-  using Measure = void (*)(const TxfFont*, const char*, int, int*, int*, int*);
-  const struct {
-    const char* name;
-    Measure measure;
-  } calls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
   const std::string millionW(1000000, 'W'), manyW(22000000, 'W'), manyB(22000000, 'b');
   const struct {
     const char* name;
@@ -178,7 +174,7 @@ TEST(TxfMeasure, LongTextsMeasureExactlyAndSaturate) {
       {"22 million b", manyB, INT_MIN},
       {"out of range and back", manyW + manyB, 22000000 * (99 - 100)},
   };
-  for (const auto& call : calls)
+  for (const auto& call : measureCalls)
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(call.name) + ", " + c.name);
       int width = 0, ascent = 0, descent = 0;
