@@ -68,7 +68,8 @@ void addShadow(StylePasses& out, const DrawnStyle& style) {
   for (int band = bands - 1; band >= -1; --band) {
     // Band b lies between b / bands and (b + 1) / bands of the softness out;
     // band -1 is the shape itself.
-    // The fraction first: a softness near the largest float times 8 is none.
+    // The fraction first: a softness near the largest float, times 8, is no
+    // longer finite.
     const float outer = band < 0 ? 0 : style.softness * (static_cast<float>(band + 1) / bands);
     const float target = band < 0 ? alpha : alpha * (1 - (static_cast<float>(band) + 0.5f) / bands);
     const float mixed = 1 - (1 - target) / (1 - reached);
