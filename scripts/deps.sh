@@ -1,18 +1,39 @@
 #!/bin/sh
-# Installs, by Debian package name and only when missing, everything gltour
-# needs to build, run and test. Runs apt-get update at most once.
+# Installs, by Debian package name and only when missing, what gltour needs:
+#   scripts/deps.sh             to build, run and test all of it
+#   scripts/deps.sh --library   to build and install the TXF library, mktxf and
+#                               the fonts alone (scripts/install-library.sh)
+# Runs apt-get update at most once.
 set -eu
 
-packages="
-  build-essential cmake pkg-config clang-format
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  libx11-dev libxtst-dev libxdamage-dev libxres-dev xvfb xauth x11-utils
-  libpng-dev libgif-dev libplib-dev libftgl-dev libicu-dev libepoxy-dev
+# The library alone: the compiler and CMake; GL, GLU, ICU and libepoxy for
+# the library; FreeType and fontconfig for mktxf, and the fonts it makes the
+# installed fonts from.
+library="
+  build-essential cmake pkgconf
+  libgl-dev libglu1-mesa-dev libicu-dev libepoxy-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
+"
+# Everything else: the examples (freeglut, PLIB, Mesa's drivers), the window
+# harness and its X server, the tests, benchmarks and fuzzers, the packages.
+rest="
+  clang-format
+  freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri
+  libx11-dev libxtst-dev libxdamage-dev libxres-dev xvfb xauth x11-utils
+  libpng-dev libgif-dev libplib-dev libftgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian mandoc man-db bash-completion
 "
+
+case "${1:-}" in
+--library) packages=$library ;;
+"") packages="$library $rest" ;;
+*)
+  echo "usage: scripts/deps.sh [--library]" >&2
+  exit 2
+  ;;
+esac
 
 missing=""
 for p in $packages; do

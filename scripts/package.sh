@@ -6,7 +6,8 @@
 # a Debian package is built: prefix /usr, Debian's compiler and linker flags
 # (dpkg-buildflags, all hardening on), no tests or benchmarks. CPack writes
 # gltour_<version>_<arch>.deb and libgltour-txf-dev_<version>_<arch>.deb into
-# build/packages/, and lintian checks both; an error from it fails the script.
+# build/packages/, and lintian checks both, showing its notes (-I) too; an
+# error from it fails the script.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/package-build
@@ -33,6 +34,6 @@ cpack --config "$build/CPackConfig.cmake" -B "$packages" >/dev/null
 rm -rf "$packages/_CPack_Packages"
 
 status=0
-lintian --fail-on error --info "$packages"/*.deb 2>/dev/null || status=$?
+lintian --fail-on error --display-info "$packages"/*.deb 2>/dev/null || status=$?
 ls -l "$packages"/*.deb
 exit "$status"

@@ -300,7 +300,9 @@ void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
 //  - a null text, or a length of 0 or less, is 0 texels wide;
 //  - a null font gives 0 for each value wanted.
 // Costs the decoding and one glyph lookup a code when `width` is wanted,
-// nothing otherwise; no GL call, no allocation.
+// nothing otherwise; no GL call. Text of codes below U+0300 only takes no
+// allocation; other text is shaped as drawTxfUtf8Text shapes it, in the same
+// per-thread scratch space.
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent);
 
@@ -320,6 +322,14 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
 //    byte.
 //  - A code the font has no glyph for is drawn as the font's U+FFFD glyph,
 //    else its '?' glyph, else skipped without any advance.
+//  - The glyphs are those layOutTxfText gives a line (txf_layout.h), from the
+//    same code: a grapheme cluster at a time, in NFC, combining marks over
+//    their bases, invisible codes (soft hyphen, zero-width space, ...)
+//    without ink or advance, Arabic in its joining forms, right-to-left runs
+//    in visual order with each paragraph left to right; a line break here is
+//    a code like any other, drawn with its glyph or the replacement (CR LF
+//    once). Text of codes below U+0300 only is drawn code by code with none
+//    of that; other text costs ICU's shaping too, in per-thread scratch space.
 //  - A null font, a null text or a length of 0 or less draws nothing and
 //    leaves the matrix as it was.
 // Costs what drawTxfTextBatch costs, plus the decoding.

@@ -79,13 +79,19 @@ if(STEP STREQUAL "build")
     "latin|Grüße, Ça va ?"
     "greek|Καλημέρα κόσμε"
     "mixed|x€y😀z�w")
-  # The first four bytes are the layout's options (see txf_layout_fuzz.cpp).
+  # The first bytes are the layout's options (see txf_layout_fuzz.cpp): here
+  # '@' plus the alignment plus 8 times the direction, then the width, the
+  # spacing and the tab width.
   seed_texts(txf_layout_fuzz
-    "words|K000well-known words wrap at spaces and after hyphens"
-    "ideographs|A110一二三四五六七八九十"
-    "breaks|0002tab\tstops\r\nCR LF\rCR\nLF LS  "
-    "justified|Z320a b c d e f g h i j k l m n o p"
-    "clusters|4000xxé́é  yy　zz")
+    "words|@K00well-known words wrap at spaces and after hyphens"
+    "ideographs|A210一二三四五六七八九十"
+    "breaks|@002tab\tstops\r\nCR LF\rCR\nLF LS   "
+    "justified|CZ20a b c d e f g h i j k l m n o p"
+    "clusters|@400xxé́é  yy　zz"
+    "marks|@E00é x̣̂ ab̀́̂ אְּ"
+    "hebrew|TF00abc אבג (דה) 123 def"
+    "arabic|LF00بتل لا بَت ١٢ abc"
+    "invisible|@700so­ft­hy­phen zero​width⁠join﻿")
   # A style's input is its floats; the empty input, the default style, is the seed.
   file(MAKE_DIRECTORY ${FUZZ_BINARY_DIR}/txf_style_fuzz/seeds)
 elseif(STEP STREQUAL "run")

@@ -8,7 +8,9 @@
 # Variables: BUILD_DIR (the build to install), CONSUMER_DIR, WORK_DIR (wiped
 # first), CXX (the compiler), PKG_CONFIG, LIBDIR (the install libdir).
 # PREFIX, when given, is an installation made already (unpacked packages, say),
-# and BUILD_DIR is not installed.
+# and BUILD_DIR is not installed. SYSROOT, when given, is the directory it was
+# unpacked into: its pkg-config modules name the prefix it is made for (/usr),
+# and pkg-config puts SYSROOT before it.
 file(REMOVE_RECURSE ${WORK_DIR})
 if(DEFINED PREFIX)
   set(prefix ${PREFIX})
@@ -53,6 +55,9 @@ set(through_cmake "${output}")
 
 # pkg-config, on a compiler command line.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+if(DEFINED SYSROOT)
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} ${SYSROOT})
+endif()
 run(${PKG_CONFIG} --cflags --libs gltour-txf)
 separate_arguments(flags UNIX_COMMAND "${output}")
 run(${PKG_CONFIG} --variable=fontdir gltour-txf)

@@ -27,6 +27,16 @@ files_of() {
   dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort
 }
 
+# The files of a package as the keys of the associative array `held` (a
+# lookup with no pipe: grep -q ending a pipe early fails it under pipefail).
+hold_files_of() {
+  local file
+  held=()
+  while IFS= read -r file; do
+    held[$file]=1
+  done < <(files_of "$1")
+}
+
 step_build() {
   rm -rf "$WORK_DIR"
   mkdir -p "$WORK_DIR"
@@ -58,8 +68,10 @@ check_layout() {
     done
     [[ $found ]] || fail "${deb##*/} holds $file, which belongs in no place it has"
   done
+  local -A held
+  hold_files_of "$deb"
   for file in $required; do
-    printf '%s\n' "${files[@]}" | grep -qxF "$file" || fail "${deb##*/} lacks $file"
+    [[ ${held[$file]:-} ]] || fail "${deb##*/} lacks $file"
   done
 }
 
@@ -73,13 +85,17 @@ check_field() {
 step_contents() {
   [[ $(ls "$packages"/*.deb | wc -l) -eq 2 ]] || fail "packages made: $(ls "$packages")"
 
-  local lib=usr/$LIBDIR share=usr/share
+  local lib=usr/$LIBDIR share=usr/share doc=usr/share/doc/gltour
+  # Documents compressed, as Debian policy asks; the copyright file and the
+  # pictures as they are.
   check_layout "$runtime_deb" \
-    "usr/bin/* $share/gltour/fonts/*.txf $share/man/man1/*.1.gz \
-     $share/bash-completion/completions/* $share/doc/gltour/*" \
+    "usr/bin/* $share/gltour/fonts/*.txf $share/man/man1/*.1.gz
+     $share/bash-completion/completions/* $doc/*.gz $doc/copyright $doc/docs/*.md.gz
+     $doc/docs/*/*.png" \
     "usr/bin/gltour usr/bin/mktxf $share/man/man1/gltour.1.gz $share/man/man1/mktxf.1.gz
      $share/bash-completion/completions/gltour $share/bash-completion/completions/mktxf
-     $share/doc/gltour/README.md $share/doc/gltour/copyright $share/doc/gltour/changelog.gz
+     $doc/README.md.gz $doc/copyright $doc/changelog.gz $doc/docs/txf-library.md.gz
+     $doc/docs/installing.md.gz $doc/docs/fonts.md.gz
      $share/gltour/fonts/Times-Roman.txf $share/gltour/fonts/Courier.txf
      $share/gltour/fonts/arialfont.txf $share/gltour/fonts/default.txf"
   check_layout "$dev_deb" \
@@ -116,11 +132,77 @@ step_contents() {
   for library in libc6 libstdc\\+\\+6 libglut libglu1 libplib libfreetype6 libfontconfig1; do
     check_field "$runtime_deb" Depends "(^|, )$library"
   done
-  # The development package needs what its header and link line need, and
-  # the fonts its pkg-config module and CMake package point to.
-  for library in "gltour \\(= ${VERSION//./\\.}\\)" libgl-dev libglu1-mesa-dev; do
+  check_field "$runtime_deb" Recommends '(^|, )fontconfig(,|$)'
+  # The development package needs what its header and link line need, the
+  # fonts its pkg-config module and CMake package point to, and pkg-config,
+  # with which its CMake package finds the core-profile renderer's libepoxy.
+  for library in "gltour \\(= ${VERSION//./\\.}\\)" pkgconf libgl-dev libglu1-mesa-dev \
+    libicu-dev libepoxy-dev; do
     check_field "$dev_deb" Depends "(^|, )$library(,|$)"
   done
+
+  check_documents
+  check_pkgconfig_modules
+  check_installing_guide
+}
+
+# The link targets of the Markdown text on standard input, fenced code blocks
+# left out: [text](target), ![alt](target) and <img src="target">.
+links_of() {
+  awk '/^ *```/ { code = !code; next } !code' |
+    grep -oE '\]\([^) ]+\)|src="[^"]+"' | sed -E 's/^\]\((.*)\)$/\1/; s/^src="(.*)"$/\1/'
+}
+
+# Every link of the installed documents leads to a file of the same package.
+check_documents() {
+  local -A held
+  hold_files_of "$runtime_deb"
+  local document link path target
+  for document in "${!held[@]}"; do
+    [[ $document == *.md.gz ]] || continue
+    while IFS= read -r link; do
+      [[ $link == *://* || $link == mailto:* || $link == "#"* ]] && continue
+      path=${link%%#*}
+      target=$(realpath -m --relative-to="$root" "$root/$(dirname "$document")/$path")
+      [[ ${held[$target]:-} ]] ||
+        fail "$document links to $link, which ${runtime_deb##*/} does not hold"
+    done < <(gzip -dc "$root/$document" | links_of)
+  done
+}
+
+# The Debian package's pkg-config modules name /usr plainly, so that
+# pkg-config leaves the system's directories (all the package's are) out of
+# the flags it gives.
+check_pkgconfig_modules() {
+  local module output
+  for module in "$root/usr/$LIBDIR/pkgconfig"/*.pc; do
+    grep -qx 'prefix=/usr' "$module" || fail "${module##*/} does not say prefix=/usr"
+    grep -qx 'includedir=${prefix}/include' "$module" ||
+      fail "${module##*/} does not say includedir=\${prefix}/include"
+    grep -q pcfiledir "$module" && fail "${module##*/} finds its prefix from its place"
+    output=$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$root/usr/$LIBDIR/pkgconfig:$(pkg_config_libdir)" \
+      "$PKG_CONFIG" --cflags --libs "$(basename "$module" .pc)" 2>&1) ||
+      fail "pkg-config ${module##*/}: $output"
+    [[ $output != *-I* && $output != *-L* ]] ||
+      fail "pkg-config ${module##*/} gives directories, all of them the system's: $output"
+  done
+}
+
+# pkg-config's own search path, where the modules the package's require are.
+pkg_config_libdir() {
+  "$PKG_CONFIG" --variable pc_path pkg-config
+}
+
+# Every library, header and pkg-config module the development package holds
+# is named in docs/installing.md.
+check_installing_guide() {
+  local file name
+  while IFS= read -r file; do
+    [[ $file == *.a || $file == *.h || $file == *.pc ]] || continue
+    name=${file##*/}
+    grep -qF "$name" "$SOURCE_DIR/docs/installing.md" ||
+      fail "docs/installing.md does not name $name, which ${dev_deb##*/} installs"
+  done < <(files_of "$dev_deb")
 }
 
 # lintian finds no error; every warning left is one docs/installing.md lists
@@ -161,7 +243,7 @@ step_programs() {
 # A program built against the unpacked library, through its pkg-config module
 # and its CMake package.
 step_consumer() {
-  cmake -DPREFIX="$root/usr" -DCONSUMER_DIR="$SOURCE_DIR/tests/package/consumer" \
+  cmake -DPREFIX="$root/usr" -DSYSROOT="$root" -DCONSUMER_DIR="$SOURCE_DIR/tests/package/consumer" \
     -DWORK_DIR="$WORK_DIR/consumer" -DCXX="$CXX" -DPKG_CONFIG="$PKG_CONFIG" -DLIBDIR="$LIBDIR" \
     -P "$SOURCE_DIR/tests/package/consumer_test.cmake" || fail "the consumer did not build or run"
 }

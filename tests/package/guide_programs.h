@@ -11,9 +11,11 @@
 //
 // NAME names it to the test that checks what it does (guide_programs_test.cpp
 // has a check for every name, and fails on a program without one); the
-// pkg-config modules give its compiler and linker flags, as a reader would
+// pkg-config modules give its compiler and linker flags, and gltour-txf's
+// variable fontdir the directory of its default font, as a reader would
 // build it:
-//   c++ NAME.cpp $(pkg-config --cflags --libs MODULE...) -o NAME
+//   c++ NAME.cpp -DGLTOUR_TXF_FONT_DIR="\"$(pkg-config --variable=fontdir gltour-txf)\""
+//       $(pkg-config --cflags --libs MODULE...) -o NAME
 #pragma once
 
 #include "test_directory.h"
@@ -113,7 +115,6 @@ public:
   }
 
   bool installed() const { return installed_; }
-  std::string fontDir() const { return prefix_ + "/" + GLTOUR_INSTALL_FONTDIR; }
 
   // The program compiled and linked as the marker says; its path, or empty
   // (with the compiler's messages added as a failure).
@@ -121,12 +122,13 @@ public:
     const std::string source = directory_ + "/" + program.name + ".cpp";
     const std::string binary = directory_ + "/" + program.name;
     std::ofstream(source) << program.source;
-    const std::string flags =
+    const std::string pkgConfig =
         "PKG_CONFIG_PATH=" + shellWord(prefix_ + "/" + GLTOUR_INSTALL_LIBDIR + "/pkgconfig") + " " +
-        GLTOUR_PKG_CONFIG + " --cflags --libs" + program.modules;
-    const CommandRun run =
-        runCommand(std::string(GLTOUR_CXX) + " -std=c++17 -Wall -Wextra -Werror " +
-                   shellWord(source) + " $(" + flags + ") -o " + shellWord(binary));
+        GLTOUR_PKG_CONFIG;
+    const CommandRun run = runCommand(
+        std::string(GLTOUR_CXX) + " -std=c++17 -Wall -Wextra -Werror " + shellWord(source) +
+        " -DGLTOUR_TXF_FONT_DIR=\"\\\"$(" + pkgConfig + " --variable=fontdir gltour-txf)\\\"\" $(" +
+        pkgConfig + " --cflags --libs" + program.modules + ") -o " + shellWord(binary));
     if (run.status != 0) {
       ADD_FAILURE() << program.name << " (line " << program.line << ") does not build:\n"
                     << run.output;

@@ -14,20 +14,21 @@ namespace {
 
 const std::string guidePath = std::string(GLTOUR_SOURCE_DIR) + "/docs/txf-library.md";
 
-// What a guide program must do, given the installation it was built against.
-using Check = std::function<void(const std::string& binary, const guide::Installation&)>;
+// What a guide program must do, built against the installation.
+using Check = std::function<void(const std::string& binary)>;
 
-// Its own text, and one with characters the font lacks, a tab and a byte that
-// is no UTF-8, which the measure the examples use would end the program at.
-void measuresText(const std::string& binary, const guide::Installation& installation) {
+// Each program runs with no argument first: its font is then the one of the
+// directory it was built with (the installation's font directory). The
+// measuring one then measures a text with characters the font lacks, a tab
+// and a byte that is no UTF-8, which the measure the examples use would end
+// the program at.
+void measuresText(const std::string& binary) {
   const std::string texts[] = {"", "Gr\xC3\xBC\xC3\x9F"
                                    "e\t\xE2\x82\xAC \xFF"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const guide::CommandRun run =
-        guide::runCommand(guide::shellWord(binary) + " " +
-                          guide::shellWord(installation.fontDir() + "/Times-Roman.txf") +
-                          (text.empty() ? "" : " " + guide::shellWord(text)));
+    const guide::CommandRun run = guide::runCommand(
+        guide::shellWord(binary) + (text.empty() ? "" : " " + guide::shellWord(text)));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::regex_match(
         run.output, std::regex("[1-9][0-9]* texels wide, [1-9][0-9]* above the baseline, "
@@ -60,8 +61,8 @@ TextLook lookAtText(const harness::Image& picture) {
   return {ok, why};
 }
 
-void drawsText(const std::string& binary, const guide::Installation& installation) {
-  const auto app = harness::App::startProgram({binary, installation.fontDir() + "/text.txf"});
+void drawsText(const std::string& binary) {
+  const auto app = harness::App::startProgram({binary});
   const auto window = app->waitForFirstFrame();
   ASSERT_TRUE(window) << app->errors();
   const harness::Image picture =
@@ -102,6 +103,6 @@ TEST(TxfGuide, EveryProgramBuildsAgainstTheInstalledPackageAndRuns) {
     }
     const std::string binary = installation.build(program);
     if (!binary.empty())
-      check->second(binary, installation);
+      check->second(binary);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <grp.h>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ const std::string dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 struct RunOptions {
   std::string workingDirectory; // empty: the test's own
   rlim_t fileSizeLimit = RLIM_INFINITY;
+  uid_t user = 0; // non-zero: run as this user and group, without privileges
 };
 
 // mktxf with `arguments`, started directly (no shell) so that empty and
@@ -47,7 +49,9 @@ ToolRun runMktxf(const std::vector<std::string>& arguments, const RunOptions& op
     close(ends[0]);
     close(ends[1]);
     if ((!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) ||
-        setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+        (options.user != 0 &&
+         (setgroups(0, nullptr) != 0 || setgid(options.user) != 0 || setuid(options.user) != 0)))
       _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
@@ -439,6 +443,37 @@ TEST(MktxfOutput, ReplacesTheFileALinkNamesAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0604u);
   EXPECT_TRUE(FontPtr(readTxfFile(kept.c_str()))) << txfLoadFailure;
   EXPECT_EQ(entries(directory), (std::vector<std::string>{"fresh.txf", "kept.txf", "link.txf"}));
+}
+
+TEST(MktxfOutput, AReplacedFileKeepsItsOwnerWhereTheUserMayKeepIt) {
+  // Only root may give a file to someone else: root's mktxf keeps the old
+  // owner, anyone else's makes the new font their own and still succeeds.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to own files as other users";
+  constexpr uid_t owner = 61001, writer = 61002;
+  const std::string directory = testDirectory();
+  ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+  const std::string font = put(directory + "/owned.txf", oldContents);
+  ASSERT_EQ(chown(font.c_str(), owner, owner), 0);
+  ASSERT_EQ(chmod(font.c_str(), 0666), 0);
+
+  const struct {
+    uid_t runAs;
+    uid_t expectedOwner;
+  } cases[] = {{0, owner}, {writer, writer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("run as user " + std::to_string(c.runAs));
+    RunOptions options;
+    options.user = c.runAs;
+    const ToolRun run = runMktxf({"--size", "12", dejaVuSans, font}, options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    struct stat info {};
+    ASSERT_EQ(stat(font.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.expectedOwner);
+    EXPECT_EQ(info.st_gid, c.expectedOwner);
+    EXPECT_TRUE(FontPtr(readTxfFile(font.c_str()))) << txfLoadFailure;
+  }
+  EXPECT_EQ(entries(directory), (std::vector<std::string>{"owned.txf"}));
 }
 
 #endif

@@ -4,33 +4,18 @@
 // screen texel for texel.
 #include "txf/txf_layout.h"
 #include "txf_drawing.h"
+#include "txf_layout_fixture.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace txf_fixture;
+using namespace txf_layout_fixture;
 
 namespace {
-
-// A glyph of `code`; where it lies in the atlas is left to gridFont.
-Glyph glyph(int code, int advance = 10, int width = 8, int height = 8, int xOffset = 1,
-            int yOffset = 0) {
-  return {code, width, height, xOffset, yOffset, advance, 0, 0};
-}
-
-// The glyphs in 16 x 16 cells of a 256 x 256 atlas, in the order given;
-// ascent 10, descent 3.
-FontPtr gridFont(std::vector<Glyph> glyphs, std::vector<std::uint8_t> image = {}) {
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    glyphs[i].x = static_cast<int>(i % 16) * 16;
-    glyphs[i].y = static_cast<int>(i / 16) * 16;
-  }
-  FontFile file = fontWith(glyphs, 256, 256);
-  file.image = std::move(image);
-  const std::vector<std::uint8_t> bytes = file.bytes();
-  return FontPtr(readTxfMemory(bytes.data(), bytes.size()));
-}
 
 // Lower-case letters, space, hyphen and '?' advancing 10, a combining acute
 // accent advancing 10 too (so that it shows where a line breaks), and five
@@ -50,59 +35,6 @@ FontPtr textFont() {
   return gridFont(glyphs);
 }
 
-TxfLayout layOut(const TxfFont& font, const std::string& text, TxfLayoutOptions options = {}) {
-  return layOutTxfText(&font, text.data(), static_cast<int>(text.size()), options);
-}
-
-TxfLayoutOptions wrappedAt(GLfloat width, TxfAlign align = TxfAlign::left) {
-  TxfLayoutOptions options;
-  options.maxWidth = width;
-  options.align = align;
-  return options;
-}
-
-// What every layout holds to: lines that follow one another over the whole
-// text, glyphs in text order inside their lines' text, each on its line's
-// baseline.
-void expectWellFormed(const TxfLayout& layout) {
-  ASSERT_FALSE(layout.lines().empty());
-  int next = 0, nextGlyph = 0;
-  for (const TxfLayoutLine& line : layout.lines()) {
-    EXPECT_EQ(line.begin, next);
-    EXPECT_LE(line.begin, line.textEnd);
-    EXPECT_LE(line.textEnd, line.end);
-    EXPECT_EQ(line.firstGlyph, nextGlyph);
-    int at = line.begin;
-    for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
-      const TxfLayoutGlyph& g = layout.glyphs()[static_cast<std::size_t>(i)];
-      EXPECT_EQ(g.offset, at) << "glyph " << i;
-      EXPECT_EQ(g.y, line.baseline) << "glyph " << i;
-      at = g.offset + g.length;
-    }
-    EXPECT_EQ(at, line.textEnd);
-    next = line.end;
-    nextGlyph = line.firstGlyph + line.glyphCount;
-  }
-  EXPECT_EQ(next, layout.length());
-  EXPECT_EQ(nextGlyph, static_cast<int>(layout.glyphs().size()));
-}
-
-// Each line's text, hanging spaces included, line breaks not.
-std::vector<std::string> lineTexts(const TxfLayout& layout, const std::string& text) {
-  std::vector<std::string> texts;
-  for (const TxfLayoutLine& line : layout.lines())
-    texts.push_back(text.substr(static_cast<std::size_t>(line.begin),
-                                static_cast<std::size_t>(line.textEnd - line.begin)));
-  return texts;
-}
-
-std::vector<GLfloat> lineWidths(const TxfLayout& layout) {
-  std::vector<GLfloat> widths;
-  for (const TxfLayoutLine& line : layout.lines())
-    widths.push_back(line.width);
-  return widths;
-}
-
 // Pen positions of the glyphs of line k.
 std::vector<GLfloat> glyphXs(const TxfLayout& layout, std::size_t k) {
   const TxfLayoutLine& line = layout.lines()[k];
@@ -110,14 +42,6 @@ std::vector<GLfloat> glyphXs(const TxfLayout& layout, std::size_t k) {
   for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i)
     xs.push_back(layout.glyphs()[static_cast<std::size_t>(i)].x);
   return xs;
-}
-
-const TxfGlyph* recordOf(const TxfFont& font, int code) {
-  for (int i = 0; i < font.glyphCount; ++i) {
-    if (font.glyphs[i].code == code)
-      return &font.glyphs[i];
-  }
-  return nullptr;
 }
 
 } // namespace
@@ -279,7 +203,8 @@ TEST(TxfLayoutWrapping, BreaksWhereUnicodeAllowsAndWordsWhereTheyMust) {
        50,
        {"ab", "abcde", "fgh"},
        {20, 50, 30}},
-      {"a grapheme cluster stays whole", "abc" + e + "f", 40, {"abc", e + "f"}, {30, 30}},
+      // The accent is drawn over its e, with no advance of its own.
+      {"a grapheme cluster stays whole", "abc" + e + "f", 35, {"abc", e + "f"}, {30, 20}},
       {"a glyph wider than the width", "ab", 5, {"a", "b"}, {10, 10}},
       {"line feeds still break",
        "aaa bbb\nccc ddd",
@@ -737,4 +662,116 @@ TEST(TxfLayoutDrawing, SendsTheGlyphsDrawTxfUtf8TextSendsWhereItSends) {
     }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(TxfLayoutNumbers, WidthsAreSummedExactlyAndStopAtTheLargestInt) {
+  const FontPtr font = gridFont({glyph('W', 99), glyph(' ', 5, 0, 0, 0), glyph('a')});
+  ASSERT_TRUE(font) << txfLoadFailure;
+  // A million W: 99,000,000 texels, where float sums drift (98,521,664).
+  const std::string wide(1000000, 'W');
+  const TxfLayout layout = layOut(*font, wide);
+  EXPECT_EQ(layout.lines()[0].width, 99000000.0f);
+  EXPECT_EQ(layout.glyphs().back().x, 98999901.0f);
+  // Tab stops a billion spaces apart take the pen past the largest int: it
+  // stops there, and so does the width.
+  TxfLayoutOptions farTabs;
+  farTabs.tabWidth = 1000000000;
+  const TxfLayout far = layOut(*font, "a\taW", farTabs);
+  ASSERT_EQ(far.glyphs().size(), 4u);
+  EXPECT_EQ(far.glyphs()[2].x, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(far.glyphs()[3].x, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(far.lines()[0].width, GLfloat(txfMaxLineAdvance));
+  EXPECT_EQ(txfLayoutPenAt(far, 4).x, GLfloat(txfMaxLineAdvance));
+}
+
+TEST(TxfLayoutNumbers, CaretsComeBackFromTheirLineHoweverCloseTheLines) {
+  // Descent 0 as in PLIB's fonts, and descent 3: below (ascent - descent) /
+  // (ascent + descent), the top of a line's band used to lie more than a line
+  // above its baseline, so a caret's own pen hit the next line.
+  for (const int descent : {0, 3}) {
+    FontFile file = fontWith({glyph('a'), glyph('b'), glyph(' ', 10, 0, 0, 0)}, 256, 256);
+    file.descent = descent;
+    const std::vector<std::uint8_t> bytes = file.bytes();
+    const FontPtr font(readTxfMemory(bytes.data(), bytes.size()));
+    ASSERT_TRUE(font) << txfLoadFailure;
+    for (const GLfloat spacing : {0.08f, 0.3f, 0.5f, 0.7f, 0.99f, 1.0f, 1.2f, 3.0f}) {
+      SCOPED_TRACE(::testing::Message() << "descent " << descent << ", spacing " << spacing);
+      TxfLayoutOptions options = wrappedAt(35);
+      options.lineSpacing = spacing;
+      const std::string text = "ab ab ba\nab\nba ab";
+      const TxfLayout layout = layOut(*font, text, options);
+      expectWellFormed(layout);
+      ASSERT_EQ(layout.lines().size(), 6u);
+      int carets = 0;
+      for (int offset = 0; offset <= layout.length(); ++offset) {
+        const TxfPoint pen = txfLayoutPenAt(layout, offset);
+        const int line = txfLayoutLineAt(layout, offset);
+        const bool wrappedEnd = offset == layout.lines()[line].textEnd &&
+                                offset == layout.lines()[line].end &&
+                                line + 1 < static_cast<int>(layout.lines().size());
+        if (offset > layout.lines()[line].textEnd || wrappedEnd)
+          continue; // inside a line break, or the next line's start
+        // Lines 0.08 x 10 apart share whole-texel baselines: nothing tells them
+        // apart.
+        if (spacing * 10 < 1 && line > 0)
+          continue;
+        EXPECT_EQ(txfLayoutOffsetAt(layout, pen.x, pen.y), offset) << offset;
+        ++carets;
+      }
+      EXPECT_GE(carets, 3);
+    }
+  }
+}
+
+TEST(TxfLayoutNumbers, AnyFloatInTheOptionsGivesTheDocumentedLayout) {
+  const FontPtr font = textFont(); // ascent 10, descent 3
+  ASSERT_TRUE(font) << txfLoadFailure;
+  constexpr GLfloat inf = std::numeric_limits<GLfloat>::infinity();
+  const GLfloat nan = std::numeric_limits<GLfloat>::quiet_NaN();
+  const struct {
+    const char* name;
+    GLfloat maxWidth, lineSpacing;
+    std::size_t lines;
+    GLfloat lineHeight, boxWidth;
+  } cases[] = {
+      {"NaN width and spacing: no wrap, 1.2", nan, nan, 1, 15.6f, 110},
+      {"infinite ones", inf, inf, 1, 15.6f, 110},
+      {"negative ones", -inf, -2, 1, 15.6f, 110},
+      // The space hangs at the end of the fifth line.
+      {"the smallest width: a cluster a line", 1e-45f, 1, 10, 13, 1e-45f},
+      {"a huge width", 3e38f, 1, 1, 13, 3e38f},
+      {"a huge spacing: the line height stops", 0, 3e38f, 1, txfMaxLineHeight, 110},
+      {"a tiny spacing", 0, 1e-38f, 1, 13e-38f, 110},
+  };
+  const std::string text = "abcde fghij";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TxfLayoutOptions options;
+    options.maxWidth = c.maxWidth;
+    options.lineSpacing = c.lineSpacing;
+    options.align = TxfAlign::centre;
+    const TxfLayout layout = layOut(*font, text, options);
+    expectWellFormed(layout);
+    EXPECT_EQ(layout.lines().size(), c.lines);
+    EXPECT_FLOAT_EQ(layout.lineHeight(), c.lineHeight);
+    EXPECT_EQ(layout.box().right, c.boxWidth);
+    for (const GLfloat value : {layout.box().top, layout.box().bottom, layout.ink().left,
+                                layout.ink().right, layout.lines().back().baseline})
+      EXPECT_TRUE(std::isfinite(value)) << value;
+  }
+  // Three lines of a huge spacing: baselines a line height apart, a box of
+  // three.
+  TxfLayoutOptions huge;
+  huge.lineSpacing = 3e38f;
+  const TxfLayout tall = layOut(*font, "a\nb\nc", huge);
+  EXPECT_EQ(tall.lines()[2].baseline, -2 * txfMaxLineHeight);
+  EXPECT_FLOAT_EQ(tall.box().height(), 3 * txfMaxLineHeight);
+  EXPECT_EQ(txfLayoutOffsetAt(tall, 0, tall.lines()[2].baseline), 4);
+  // Directions out of range are left to right; hit tests at NaN give a caret.
+  TxfLayoutOptions odd;
+  odd.direction = static_cast<TxfDirection>(7);
+  EXPECT_FALSE(layOut(*font, "ab", odd).lines()[0].rightToLeft);
+  const TxfLayout plain = layOut(*font, "ab");
+  const int atNaN = txfLayoutOffsetAt(plain, nan, nan);
+  EXPECT_TRUE(atNaN >= 0 && atNaN <= 2);
 }

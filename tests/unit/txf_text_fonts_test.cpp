@@ -1,6 +1,6 @@
 // The text fonts the build makes: every character of their ranges that DejaVu
-// Sans has, and no other, so that text in the languages of Europe needs no
-// replacement glyph, and what a font lacks shows as its U+FFFD.
+// Sans has, and no other, so that text in the languages of Europe, Hebrew and
+// Arabic needs no replacement glyph, and what a font lacks shows as its U+FFFD.
 #include "txf_fixture.h"
 
 #include <cstring>
@@ -13,11 +13,14 @@ namespace {
 
 const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Latin-1, Latin Extended-A, Greek, Cyrillic, general punctuation, the euro
-// sign and the replacement character, with printable ASCII.
-constexpr std::pair<int, int> textRanges[] = {{32, 126},        {0xA0, 0xFF},    {0x100, 0x17F},
-                                              {0x370, 0x3FF},   {0x400, 0x4FF},  {0x2000, 0x206F},
-                                              {0x20AC, 0x20AC}, {0xFFFD, 0xFFFD}};
+// Latin-1, Latin Extended-A, the combining diacritical marks, Greek,
+// Cyrillic, Hebrew, Arabic, general punctuation, the euro sign, the Hebrew and
+// Arabic presentation forms and the replacement character, with printable
+// ASCII.
+constexpr std::pair<int, int> textRanges[] = {
+    {32, 126},        {0xA0, 0xFF},     {0x100, 0x17F},   {0x300, 0x36F},   {0x370, 0x3FF},
+    {0x400, 0x4FF},   {0x590, 0x5FF},   {0x600, 0x6FF},   {0x2000, 0x206F}, {0x20AC, 0x20AC},
+    {0xFB1D, 0xFB4F}, {0xFB50, 0xFDFF}, {0xFE70, 0xFEFF}, {0xFFFD, 0xFFFD}};
 
 bool inTextRanges(int code) {
   for (const auto& [first, last] : textRanges)
@@ -56,7 +59,7 @@ TEST(TxfTextFonts, HoldEveryCharacterOfTheirRangesThatDejaVuSansHas) {
       if (hasGlyph(*font, code) != expected)
         wrong.push_back(code);
     }
-    EXPECT_GT(wanted, 800);
+    EXPECT_GT(wanted, 1400);
     EXPECT_EQ(font->glyphCount, wanted);
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     // The middle of the 'l' stem: full coverage, or a distance field's value

@@ -123,9 +123,11 @@ void replaceFile(const std::string& target, const struct stat* old,
     if (fchmod(fileno(file.get()), mode) != 0)
       fail(path, errno);
     // Only a privileged user can keep another user's file theirs; anyone else
-    // gets the file as their own, as when they make a new one.
-    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()))
-      static_cast<void>(fchown(fileno(file.get()), old->st_uid, old->st_gid));
+    // is refused (EPERM) and gets the file as their own, as when they make a
+    // new one. Any other failure is one of writing the file.
+    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()) &&
+        fchown(fileno(file.get()), old->st_uid, old->st_gid) != 0 && errno != EPERM)
+      fail(path, errno);
     writeAndClose(std::move(file), bytes, true, path);
     const SignalsHeld held;
     if (std::rename(temporaryName, target.c_str()) != 0)

@@ -1,42 +1,30 @@
-// Text laid out in lines. One pass over the codes places them on the current
-// line; with a maximum width, the first code that would pass it makes the line
-// wrap at the last break opportunity ICU reported before it (the glyphs after
-// that point move to the new line), or, in a word longer than the width,
-// before the grapheme cluster it belongs to. When every line is known, a last
-// pass aligns them and writes the vertices and the ink box.
+// Text laid out in lines, a grapheme cluster at a time. Plain text (codes
+// below U+0300) is placed code by code as it is decoded; any other text is
+// shaped a paragraph at a time (txf_shaping.h) and its clusters placed the
+// same way. With a maximum width, the first cluster that would pass it makes
+// the line wrap at the last break opportunity ICU reported before it (the
+// clusters after that point move to the new line), or, in a word longer than
+// the width, before that cluster. A paragraph with right-to-left text then has
+// each of its lines put in visual order. When every line is known, a last pass
+// aligns them, places every glyph and writes the vertices and the ink box.
 #include "txf/txf_layout.h"
 
 #include "txf/draw/txf_batch.h"
+#include "txf/layout/txf_shaping.h"
 #include "txf/read/txf_storage.h"
 #include "txf/text/txf_utf8_walk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <new>
 #include <optional>
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/utext.h>
 
 namespace {
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-// Unicode's mandatory breaks (UAX #14 classes BK, CR, LF and NL).
-bool isMandatoryBreak(int code) {
-  switch (code) {
-  case 0x0A:
-  case 0x0B:
-  case 0x0C:
-  case 0x0D:
-  case 0x85:
-  case 0x2028:
-  case 0x2029: return true;
-  default: return false;
-  }
-}
+constexpr int softHyphen = 0xAD;
 
 // The white space that hangs at the end of a line, never wraps it and is not
 // drawn there: tabs and the space separators, but the no-break ones, which
@@ -49,81 +37,6 @@ bool isSpace(int code) {
   return u_charType(code) == U_SPACE_SEPARATOR;
 }
 
-// ICU's break iterators: one of each kind made for the process on first use,
-// under C++'s thread-safe initialisation of statics, and a clone of it for
-// each thread, made on the thread's first wrapped layout and reused by every
-// later one. Making an iterator reads and compiles its rules, which costs far
-// more than the iteration over a paragraph; a clone shares them. (ICU makes
-// its own first-use set-up safe, but a race checker cannot see inside ICU:
-// this way every thread visibly waits for the set-up.) Null when ICU cannot
-// make one (no data); layout then falls back to breaking after white space
-// and between any two codes.
-using MakeIterator = icu::BreakIterator* (*)(const icu::Locale&, UErrorCode&);
-
-template <MakeIterator make>
-const icu::BreakIterator* sharedIterator() {
-  static const std::unique_ptr<icu::BreakIterator> made = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(make(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-      iterator.reset();
-    return iterator;
-  }();
-  return made.get();
-}
-
-class BreakIterators {
-public:
-  icu::BreakIterator* lines() {
-    return get<&icu::BreakIterator::createLineInstance>(lines_, linesTried_);
-  }
-  icu::BreakIterator* clusters() {
-    return get<&icu::BreakIterator::createCharacterInstance>(clusters_, clustersTried_);
-  }
-
-private:
-  template <MakeIterator make>
-  static icu::BreakIterator* get(std::unique_ptr<icu::BreakIterator>& iterator, bool& tried) {
-    if (!tried) {
-      tried = true;
-      if (const icu::BreakIterator* shared = sharedIterator<make>())
-        iterator.reset(shared->clone());
-    }
-    return iterator.get();
-  }
-
-  std::unique_ptr<icu::BreakIterator> lines_, clusters_;
-  bool linesTried_ = false, clustersTried_ = false;
-};
-
-thread_local BreakIterators breakIterators;
-
-// The text as ICU reads it, UTF-8 in place, indexed by byte offsets.
-class Utf8Text {
-public:
-  Utf8Text(const char* text, int length) {
-    UErrorCode status = U_ZERO_ERROR;
-    utext_openUTF8(&text_, text, length, &status);
-    open_ = U_SUCCESS(status);
-  }
-  ~Utf8Text() { utext_close(&text_); }
-  Utf8Text(const Utf8Text&) = delete;
-  Utf8Text& operator=(const Utf8Text&) = delete;
-
-  // `iterator` over this text, or null when it cannot be set.
-  icu::BreakIterator* attach(icu::BreakIterator* iterator) {
-    if (!iterator || !open_)
-      return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    iterator->setText(&text_, status);
-    return U_SUCCESS(status) ? iterator : nullptr;
-  }
-
-private:
-  UText text_ = UTEXT_INITIALIZER;
-  bool open_ = false;
-};
-
 GLfloat wholeTexels(GLfloat value) {
   return std::floor(value);
 }
@@ -131,6 +44,33 @@ GLfloat wholeTexels(GLfloat value) {
 // Ascent + descent, summed in floats: the header's numbers may be anything.
 GLfloat extent(const TxfFont* font) {
   return static_cast<GLfloat>(font->ascent) + static_cast<GLfloat>(font->descent);
+}
+
+// A pen position after one more advance, stopped at the largest line advance.
+double penAfter(double pen, double advance) {
+  return std::min(pen + advance, txfMaxLineAdvance);
+}
+
+// The glyph after the cluster that begins at glyph `i`.
+std::size_t clusterEnd(const std::vector<TxfLayoutGlyph>& glyphs, std::size_t i, std::size_t last) {
+  while (++i < last && glyphs[i].length == 0) {
+  }
+  return i;
+}
+
+// The first glyph of the cluster that glyph `i` belongs to.
+std::size_t clusterStart(const std::vector<TxfLayoutGlyph>& glyphs, std::size_t i,
+                         std::size_t first) {
+  while (i > first && glyphs[i].length == 0)
+    --i;
+  return i;
+}
+
+double clusterAdvance(const std::vector<TxfLayoutGlyph>& glyphs, std::size_t i, std::size_t end) {
+  double advance = 0;
+  for (; i < end; ++i)
+    advance += glyphs[i].advance;
+  return advance;
 }
 
 } // namespace
@@ -144,12 +84,15 @@ struct TxfLayoutBuilder {
     const GLfloat spacing = std::isfinite(options.lineSpacing) && options.lineSpacing > 0
                                 ? options.lineSpacing
                                 : TxfLayoutOptions{}.lineSpacing;
-    lineHeight = extent(font) * spacing;
-    // What a space is drawn with, as walkUtf8 would find it.
+    lineHeight = std::clamp(extent(font) * spacing, 0.0f, txfMaxLineHeight);
+    // What a space is drawn with, as the walk would find it.
     const TxfGlyphQuad* space = txf_detail::lookUpQuad(font, ' ');
     if (!space)
       space = txf_detail::replacementQuad(font);
-    tabStop = space ? space->advance * static_cast<GLfloat>(std::max(options.tabWidth, 1)) : 0;
+    tabStop = txf_detail::advanceOf(space) * static_cast<double>(std::max(options.tabWidth, 1));
+    const TxfGlyphQuad* hyphen = txf_detail::lookUpQuad(font, 0x2010);
+    hyphenCode = hyphen ? 0x2010 : '-';
+    hyphenQuad = hyphen ? hyphen : txf_detail::lookUpQuad(font, '-');
   }
 
   void build() {
@@ -157,62 +100,110 @@ struct TxfLayoutBuilder {
     out.length_ = length;
     out.lineHeight_ = lineHeight;
     glyphs.reserve(static_cast<std::size_t>(length));
-    std::optional<Utf8Text> utf8;
+    std::optional<txf_detail::Utf8Text> utf8;
     if (wrapping) {
       utf8.emplace(text, length);
-      lineBreaks = utf8->attach(breakIterators.lines());
+      lineBreaks = utf8->attach(txf_detail::lineBreakIterator());
       if (lineBreaks) {
         lineBreaks->first();
         nextBreak = lineBreaks->next();
       }
-      utf8Text = &*utf8;
     }
-    txf_detail::walkUtf8(font, text, length,
-                         [&](int code, int begin, int end, const TxfGlyphQuad* quad) {
-                           place(code, begin, end, quad);
-                         });
-    closeLine(length, length, glyphs.size());
+    if (options.direction != TxfDirection::rightToLeft && txf_detail::isPlainText(text, length))
+      placePlainText();
+    else
+      placeShapedText();
     finish();
   }
 
 private:
-  void place(int code, int begin, int end, const TxfGlyphQuad* quad) {
-    // "\r\n" is one break: the line the "\r" ended takes the "\n" too.
-    if (code == '\n' && afterCarriageReturn && begin == lineBegin) {
-      afterCarriageReturn = false;
-      out.lines_.back().end = end;
-      lineBegin = end;
-      return;
+  // Every code a cluster of its own, straight from the decoding.
+  void placePlainText() {
+    const TxfGlyphQuad* replacement = txf_detail::replacementQuad(font);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    for (std::int32_t i = 0; i < length;) {
+      const std::int32_t begin = i;
+      UChar32 code;
+      U8_NEXT_OR_FFFD(bytes, i, length, code);
+      if (txf_detail::isMandatoryBreak(code)) {
+        if (code == '\r' && i < length && bytes[i] == '\n')
+          ++i;
+        closeLine(begin, i, glyphs.size(), inkPen);
+        continue;
+      }
+      const TxfGlyphQuad* quad = txf_detail::lookUpQuad(font, code);
+      if (!quad)
+        quad = replacement;
+      const TxfGlyph* glyph = quad ? font->glyphs + (quad - font->quads) : nullptr;
+      glyphs.push_back({code, begin, i - begin, 0, 0, txf_detail::advanceOf(quad), glyph, 0});
+      place(glyphs.size() - 1, glyphs.size());
     }
-    afterCarriageReturn = false;
-    if (isMandatoryBreak(code)) {
-      closeLine(begin, end, glyphs.size());
-      afterCarriageReturn = code == '\r';
-      return;
-    }
-    const bool space = isSpace(code);
-    const TxfGlyph* glyph = quad ? font->glyphs + (quad - font->quads) : nullptr;
-    GLfloat advance = quad ? quad->advance : 0;
-    if (code == '\t') {
-      glyph = nullptr;
-      advance = tabAdvance(pen);
-    }
-    const std::size_t index = glyphs.size();
-    if (wrapping) {
-      if (opportunityBefore(begin, space) && index > lineFirst)
-        opportunity = index;
-      if (!space)
-        wrapBefore(index, begin, advance);
-    }
-    previousWasSpace = space;
-    glyphs.push_back({code, begin, end - begin, pen, 0, advance, glyph});
-    pen += advance;
+    closeLine(length, length, glyphs.size(), inkPen);
   }
 
-  GLfloat tabAdvance(GLfloat from) const {
+  // Paragraph by paragraph through the shaper, whose levels order each
+  // paragraph's lines once they are all known.
+  void placeShapedText() {
+    txf_detail::Shaper shaper(font, text, length, options.direction);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    for (int at = 0;;) {
+      int end = at, breakEnd = at;
+      while (end < length) {
+        int i = end;
+        UChar32 code;
+        U8_NEXT_OR_FFFD(bytes, i, length, code);
+        if (txf_detail::isMandatoryBreak(code)) {
+          breakEnd = i;
+          if (code == '\r' && i < length && bytes[i] == '\n')
+            ++breakEnd;
+          break;
+        }
+        end = i;
+      }
+      const std::size_t firstLine = out.lines_.size();
+      const std::size_t firstGlyph = glyphs.size();
+      shaper.shape(at, end, glyphs);
+      for (std::size_t i = firstGlyph; i < glyphs.size();) {
+        const std::size_t next = clusterEnd(glyphs, i, glyphs.size());
+        place(i, next);
+        i = next;
+      }
+      closeLine(end, end < length ? breakEnd : length, glyphs.size(), inkPen);
+      paragraphDone(shaper, firstLine, firstGlyph);
+      if (end >= length)
+        break;
+      at = breakEnd;
+    }
+  }
+
+  // Places the cluster of glyphs [i, j) after the ones before it on the line,
+  // wrapping the line first when it would pass the width.
+  void place(std::size_t i, std::size_t j) {
+    TxfLayoutGlyph& g = glyphs[i];
+    const bool single = j == i + 1;
+    const bool space = single && isSpace(g.code);
+    if (single && g.code == '\t') {
+      g.glyph = nullptr;
+      g.advance = static_cast<GLfloat>(tabAdvance(pen));
+    }
+    const double advance = single ? g.advance : clusterAdvance(glyphs, i, j);
+    if (wrapping) {
+      if (opportunityBefore(g.offset, space) && i > lineFirst)
+        opportunities.push_back({i, pen, inkPen, afterSoftHyphen(i)});
+      if (!space)
+        wrapBefore(i, advance);
+    }
+    previousWasSpace = space;
+    pen = penAfter(pen, advance);
+    if (!space)
+      inkPen = pen;
+  }
+
+  double tabAdvance(double from) const {
     if (!(tabStop > 0))
       return 0;
-    return (std::floor(from / tabStop) + 1) * tabStop - from;
+    const double next = (std::floor(from / tabStop) + 1) * tabStop;
+    return std::max(0.0, std::min(next, txfMaxLineAdvance) - from);
   }
 
   // Whether a line may break before the code at byte `begin`.
@@ -220,8 +211,8 @@ private:
     if (!lineBreaks)
       return previousWasSpace && !space;
     bool found = false;
-    // ICU's boundaries come in order; one that falls inside a code (never, for
-    // well-formed text) counts before the next code.
+    // ICU's boundaries come in order; one that falls inside a cluster counts
+    // before the next one.
     while (nextBreak != icu::BreakIterator::DONE && nextBreak <= begin) {
       found = true;
       nextBreak = lineBreaks->next();
@@ -229,77 +220,143 @@ private:
     return found;
   }
 
-  // Wraps the line until the code about to be placed at `index`, with its
-  // `advance`, fits, or nothing earlier on the line may go.
-  void wrapBefore(std::size_t index, int begin, GLfloat advance) {
-    while (pen + advance > options.maxWidth && index > lineFirst) {
-      const std::size_t at = opportunity != none ? opportunity : clusterBreak(index, begin);
-      if (at == none)
-        return;
-      wrapAt(at, at < index ? glyphs[at].offset : begin);
+  bool afterSoftHyphen(std::size_t i) const {
+    const TxfLayoutGlyph& before = glyphs[clusterStartOf(i - 1)];
+    return before.code == softHyphen && before.length > 0;
+  }
+
+  std::size_t clusterStartOf(std::size_t i) const { return clusterStart(glyphs, i, lineFirst); }
+
+  // Wraps the line until the cluster about to be placed at glyph `i`, with its
+  // `advance`, fits, or nothing earlier on the line may go: at the line's last
+  // opportunity, but one after a soft hyphen only when the line still fits
+  // with the hyphen it then shows; with none, before that cluster.
+  void wrapBefore(std::size_t i, double advance) {
+    const double hyphen = txf_detail::advanceOf(hyphenQuad);
+    while (pen + advance > options.maxWidth && i > lineFirst) {
+      auto usable =
+          std::find_if(opportunities.rbegin(), opportunities.rend(), [&](const Opportunity& o) {
+            return !o.hyphenates || o.pen + hyphen <= options.maxWidth;
+          });
+      if (usable != opportunities.rend())
+        wrapAt(usable->glyph, usable->pen, usable->ink, i, usable->hyphenates);
+      else
+        wrapAt(i, pen, inkPen, i, false);
     }
   }
 
-  // Where a line with no break opportunity may break before the code at byte
-  // `begin` (glyph `index`): before it when it begins a grapheme cluster, else
-  // before its cluster's first code; none when that cluster begins the line.
-  std::size_t clusterBreak(std::size_t index, int begin) {
-    if (!clusterBreaks && !clustersTried) {
-      clustersTried = true;
-      clusterBreaks = utf8Text->attach(breakIterators.clusters());
+  // Ends the line before glyph `at` (the pen there being `atPen`, the end of
+  // its ink `atInk`), and moves the clusters [at, last) to a new line, placing
+  // them again from its start (a tab among them finds its stop anew). A soft
+  // hyphen that ends the line at a break opportunity becomes a hyphen.
+  void wrapAt(std::size_t at, double atPen, double atInk, std::size_t last, bool hyphenates) {
+    TxfLayoutGlyph& before = glyphs[clusterStartOf(at - 1)];
+    if (hyphenates && hyphenQuad) {
+      before.code = hyphenCode;
+      before.glyph = font->glyphs + (hyphenQuad - font->quads);
+      before.advance = hyphenQuad->advance;
+      atInk = atPen = penAfter(atPen, before.advance);
     }
-    if (!clusterBreaks || clusterBreaks->isBoundary(begin))
-      return index;
-    const int start = clusterBreaks->preceding(begin);
-    if (start <= glyphs[lineFirst].offset)
-      return none;
-    const auto first = glyphs.begin() + static_cast<std::ptrdiff_t>(lineFirst + 1);
-    const auto last = glyphs.begin() + static_cast<std::ptrdiff_t>(index);
-    const auto found = std::lower_bound(
-        first, last, start, [](const TxfLayoutGlyph& g, int offset) { return g.offset < offset; });
-    return static_cast<std::size_t>(found - glyphs.begin());
-  }
-
-  // Ends the line before glyph `at`, which begins at byte `offset`, and moves
-  // the glyphs from there on to a new line, placing them again from its left
-  // edge (a tab among them finds its stop anew).
-  void wrapAt(std::size_t at, int offset) {
-    closeLine(offset, offset, at);
-    for (std::size_t i = at; i < glyphs.size(); ++i) {
+    const int offset = glyphs[at].offset;
+    // The opportunities after `at` stay, with the pens they get on the new line.
+    std::vector<Opportunity> kept;
+    for (const Opportunity& o : opportunities) {
+      if (o.glyph > at)
+        kept.push_back(o);
+    }
+    closeLine(offset, offset, at, atInk);
+    opportunities.swap(kept);
+    auto opportunity = opportunities.begin();
+    for (std::size_t i = at; i < last;) {
+      const std::size_t next = clusterEnd(glyphs, i, last);
+      if (opportunity != opportunities.end() && opportunity->glyph == i) {
+        opportunity->pen = pen;
+        opportunity->ink = inkPen;
+        ++opportunity;
+      }
       TxfLayoutGlyph& g = glyphs[i];
-      if (g.code == '\t')
-        g.advance = tabAdvance(pen);
-      g.x = pen;
-      pen += g.advance;
+      const bool single = next == i + 1;
+      if (single && g.code == '\t')
+        g.advance = static_cast<GLfloat>(tabAdvance(pen));
+      pen = penAfter(pen, single ? g.advance : clusterAdvance(glyphs, i, next));
+      previousWasSpace = single && isSpace(g.code);
+      if (!previousWasSpace)
+        inkPen = pen;
+      i = next;
+    }
+    if (opportunity != opportunities.end() && opportunity->glyph == last) {
+      opportunity->pen = pen; // before the cluster being placed
+      opportunity->ink = inkPen;
     }
   }
 
   // Ends the current line with its text up to byte `textEnd` and its bytes up
-  // to `end`, holding the glyphs up to (not including) `last`; the next line
-  // begins at `end` with glyph `last`.
-  void closeLine(int textEnd, int end, std::size_t last) {
-    const std::size_t k = out.lines_.size();
+  // to `end`, holding the glyphs up to (not including) `last`, its text
+  // `width` wide; the next line begins at `end` with glyph `last`.
+  void closeLine(int textEnd, int end, std::size_t last, double width) {
     TxfLayoutLine line{};
     line.begin = lineBegin;
     line.end = end;
     line.textEnd = textEnd;
     line.firstGlyph = static_cast<int>(lineFirst);
     line.glyphCount = static_cast<int>(last - lineFirst);
-    line.baseline = k == 0 ? 0 : -std::floor(static_cast<GLfloat>(k) * lineHeight + 0.5f);
     // The spaces that end the line hang: not drawn, not counted.
     std::size_t textLast = last;
-    while (textLast > lineFirst && isSpace(glyphs[textLast - 1].code))
+    while (textLast > lineFirst && glyphs[textLast - 1].length > 0 &&
+           isSpace(glyphs[textLast - 1].code))
       glyphs[--textLast].glyph = nullptr;
-    line.width = textLast > lineFirst ? glyphs[textLast - 1].x + glyphs[textLast - 1].advance : 0;
+    line.width = static_cast<GLfloat>(textLast > lineFirst ? width : 0);
     out.lines_.push_back(line);
+    hangFrom.push_back(textLast);
+    visualFrom.push_back(-1);
     lineBegin = end;
     lineFirst = last;
-    pen = 0;
-    opportunity = none;
+    pen = inkPen = 0;
+    opportunities.clear();
     previousWasSpace = false;
   }
 
-  // Aligns the lines in the box, then writes the vertices and the ink box.
+  // The lines of a paragraph just shaped, [firstLine, end): each takes its
+  // paragraph's direction, and, where the paragraph reorders, its clusters'
+  // visual order and line levels.
+  void paragraphDone(txf_detail::Shaper& shaper, std::size_t firstLine, std::size_t firstGlyph) {
+    for (std::size_t k = firstLine; k < out.lines_.size(); ++k)
+      out.lines_[k].rightToLeft = shaper.rightToLeft();
+    if (!shaper.reorders())
+      return;
+    std::vector<int> clusterGlyph; // each cluster's first glyph
+    for (std::size_t i = firstGlyph; i < glyphs.size(); ++i) {
+      if (glyphs[i].length > 0)
+        clusterGlyph.push_back(static_cast<int>(i));
+    }
+    std::vector<int> order;
+    std::vector<std::uint8_t> levels;
+    std::size_t cluster = 0;
+    for (std::size_t k = firstLine; k < out.lines_.size(); ++k) {
+      const TxfLayoutLine& line = out.lines_[k];
+      const std::size_t first = cluster;
+      while (cluster < clusterGlyph.size() &&
+             clusterGlyph[cluster] < line.firstGlyph + line.glyphCount)
+        ++cluster;
+      const std::size_t count = cluster - first;
+      order.resize(count);
+      levels.resize(count);
+      shaper.orderLine(static_cast<int>(first), static_cast<int>(cluster), order.data(),
+                       levels.data());
+      visualFrom[k] = static_cast<int>(visual.size());
+      for (std::size_t v = 0; v < count; ++v)
+        visual.push_back(clusterGlyph[static_cast<std::size_t>(order[v])]);
+      for (std::size_t c = 0; c < count; ++c) {
+        const std::size_t start = static_cast<std::size_t>(clusterGlyph[first + c]);
+        const std::size_t end = clusterEnd(glyphs, start, glyphs.size());
+        for (std::size_t i = start; i < end; ++i)
+          glyphs[i].level = levels[c];
+      }
+    }
+  }
+
+  // Aligns the lines in the box, places every glyph, then writes the vertices
+  // and the ink box.
   void finish() {
     GLfloat boxWidth = wrapping ? options.maxWidth : 0;
     if (!wrapping) {
@@ -309,34 +366,65 @@ private:
     std::size_t quads = 0;
     for (std::size_t k = 0; k < out.lines_.size(); ++k) {
       TxfLayoutLine& line = out.lines_[k];
+      line.baseline = k == 0 ? 0 : -std::floor(static_cast<GLfloat>(k) * lineHeight + 0.5f);
       const bool wrapped = k + 1 < out.lines_.size() && line.textEnd == line.end;
       const GLfloat room = boxWidth - line.width;
+      const bool rtl = line.rightToLeft;
+      TxfAlign align = options.align;
+      switch (align) {
+      case TxfAlign::left:
+      case TxfAlign::centre:
+      case TxfAlign::right: break;
+      case TxfAlign::justified:
+        if (!wrapped || !(room > 0))
+          align = rtl ? TxfAlign::right : TxfAlign::left;
+        break;
+      case TxfAlign::end: align = rtl ? TxfAlign::left : TxfAlign::right; break;
+      default: align = rtl ? TxfAlign::right : TxfAlign::left; break; // start, and any other
+      }
       GLfloat shift = 0;
-      if (options.align == TxfAlign::centre)
+      if (align == TxfAlign::centre)
         shift = wholeTexels(room / 2);
-      else if (options.align == TxfAlign::right)
+      else if (align == TxfAlign::right || (align == TxfAlign::justified && rtl))
         shift = wholeTexels(room);
       shift = shift > 0 ? shift : 0;
       line.x = shift;
-      const bool justify = options.align == TxfAlign::justified && wrapped && room > 0;
-      const Spread spread = justify ? spreadOf(line) : Spread{};
-      int spacesSeen = 0;
-      GLfloat widened = 0;
       const std::size_t first = static_cast<std::size_t>(line.firstGlyph);
-      for (std::size_t i = first; i < first + static_cast<std::size_t>(line.glyphCount); ++i) {
-        TxfLayoutGlyph& g = glyphs[i];
-        g.x += shift + widened;
-        g.y = line.baseline;
-        if (spread.spaces > 0 && i > spread.first && i < spread.last && g.code == ' ') {
-          // Whole texels: the n-th space ends floor(room x n / spaces) further on.
-          const GLfloat total = wholeTexels(room * static_cast<GLfloat>(++spacesSeen) /
-                                            static_cast<GLfloat>(spread.spaces));
-          g.advance += total - widened;
-          widened = total;
+      const std::size_t last = first + static_cast<std::size_t>(line.glyphCount);
+      if (align == TxfAlign::justified) {
+        const GLfloat widened = justify(line, room);
+        if (widened > 0) {
+          line.x = 0;
+          line.width += widened;
         }
-        quads += drawsQuad(g);
       }
-      line.width += widened;
+      // Hanging spaces follow the text: on the right of a left-to-right line,
+      // on the left of a right-to-left one, past its start.
+      double hanging = 0;
+      for (std::size_t i = hangFrom[k]; i < last; ++i)
+        hanging += glyphs[i].advance;
+      double x = line.x - (line.rightToLeft ? hanging : 0);
+      auto placeCluster = [&](std::size_t start) {
+        const std::size_t end = clusterEnd(glyphs, start, last);
+        const double left = x;
+        for (std::size_t i = start; i < end; ++i) {
+          TxfLayoutGlyph& g = glyphs[i];
+          const double local = i == start ? 0 : g.x;
+          g.x = static_cast<GLfloat>(left + local);
+          g.y += line.baseline;
+          x = penAfter(x, g.advance);
+          quads += drawsQuad(g);
+        }
+      };
+      if (visualFrom[k] < 0) {
+        for (std::size_t i = first; i < last; i = clusterEnd(glyphs, i, last))
+          placeCluster(i);
+      } else {
+        const std::size_t from = static_cast<std::size_t>(visualFrom[k]);
+        const std::size_t clusters = clusterCount(first, last);
+        for (std::size_t v = from; v < from + clusters; ++v)
+          placeCluster(static_cast<std::size_t>(visual[v]));
+      }
     }
     const GLfloat halfLeading = (lineHeight - extent(font)) / 2;
     out.box_.left = 0;
@@ -346,29 +434,49 @@ private:
     writeVertices(quads);
   }
 
-  // A line's stretchable spaces: those between its first and last glyphs
-  // that are not white space.
-  struct Spread {
-    std::size_t first = 0, last = 0;
-    int spaces = 0;
-  };
-  Spread spreadOf(const TxfLayoutLine& line) const {
-    Spread spread;
+  std::size_t clusterCount(std::size_t first, std::size_t last) const {
+    std::size_t count = 0;
+    for (std::size_t i = first; i < last; ++i)
+      count += glyphs[i].length > 0;
+    return count;
+  }
+
+  // Widens the stretchable spaces of a wrapped line (U+0020 between its first
+  // and last glyphs that are not white space) so that the line fills `room`
+  // more: the n-th space ends floor(room x n / spaces) further on, in whole
+  // texels. Returns how much the line grew.
+  GLfloat justify(const TxfLayoutLine& line, GLfloat room) {
     const std::size_t begin = static_cast<std::size_t>(line.firstGlyph);
     const std::size_t end = begin + static_cast<std::size_t>(line.glyphCount);
-    std::size_t first = begin;
-    while (first < end && isSpace(glyphs[first].code))
-      ++first;
-    std::size_t last = end;
-    while (last > first && isSpace(glyphs[last - 1].code))
-      --last;
-    if (last == first)
-      return spread;
-    spread.first = first;
-    spread.last = last - 1;
-    for (std::size_t i = first + 1; i < spread.last; ++i)
-      spread.spaces += glyphs[i].code == ' ';
-    return spread;
+    auto single = [&](std::size_t i) { return clusterEnd(glyphs, i, end) == i + 1; };
+    std::size_t first = none, lastInk = none;
+    for (std::size_t i = begin; i < end; i = clusterEnd(glyphs, i, end)) {
+      if (!(single(i) && isSpace(glyphs[i].code))) {
+        first = first == none ? i : first;
+        lastInk = i;
+      }
+    }
+    if (first == none)
+      return 0;
+    auto stretchable = [&](std::size_t i) {
+      return i > first && i < lastInk && glyphs[i].code == ' ' && single(i);
+    };
+    int spaces = 0;
+    for (std::size_t i = first; i < lastInk; ++i)
+      spaces += glyphs[i].length > 0 && stretchable(i);
+    if (spaces == 0)
+      return 0;
+    int seen = 0;
+    GLfloat widened = 0;
+    for (std::size_t i = first; i < lastInk; ++i) {
+      if (glyphs[i].length == 0 || !stretchable(i))
+        continue;
+      const GLfloat total =
+          wholeTexels(room * static_cast<GLfloat>(++seen) / static_cast<GLfloat>(spaces));
+      glyphs[i].advance += total - widened;
+      widened = total;
+    }
+    return widened;
   }
 
   static bool drawsQuad(const TxfLayoutGlyph& g) {
@@ -413,22 +521,34 @@ private:
   const TxfLayoutOptions& options;
   bool wrapping;
   GLfloat lineHeight = 0;
-  GLfloat tabStop = 0;
+  double tabStop = 0;
+  int hyphenCode = '-';
+  const TxfGlyphQuad* hyphenQuad = nullptr;
 
-  // The line being filled.
+  // Per line: the first of the spaces that hang at its end, and where its
+  // clusters' visual order starts in `visual` (-1: in text order).
+  std::vector<std::size_t> hangFrom;
+  std::vector<int> visualFrom;
+  std::vector<int> visual;
+
+  // The line being filled. Pen positions are summed exactly, in doubles.
   int lineBegin = 0;
-  std::size_t lineFirst = 0;      // its first glyph
-  GLfloat pen = 0;                // from its left edge
-  std::size_t opportunity = none; // the last glyph it may wrap before
+  std::size_t lineFirst = 0; // its first glyph
+  double pen = 0;            // from its start
+  double inkPen = 0;         // the pen after its last cluster that is not white space
+  // Where it may wrap: before glyph `glyph`, the pen there and the end of the
+  // ink before it, and whether a hyphen would show there.
+  struct Opportunity {
+    std::size_t glyph;
+    double pen, ink;
+    bool hyphenates;
+  };
+  std::vector<Opportunity> opportunities;
   bool previousWasSpace = false;
-  bool afterCarriageReturn = false;
 
-  // ICU's view of the text while wrapping.
-  Utf8Text* utf8Text = nullptr;
+  // ICU's line breaks while wrapping.
   icu::BreakIterator* lineBreaks = nullptr;
   std::int32_t nextBreak = icu::BreakIterator::DONE;
-  icu::BreakIterator* clusterBreaks = nullptr;
-  bool clustersTried = false;
 };
 
 TxfLayout layOutTxfText(const TxfFont* font, const char* utf8, int length,
@@ -452,7 +572,8 @@ std::size_t txfLayoutQuadCount(const TxfLayout& layout) {
 
 std::size_t writeTxfLayoutVertices(const TxfLayout& layout, TxfVertex* out, std::size_t maxQuads) {
   const std::size_t quads = std::min(maxQuads, txfLayoutQuadCount(layout));
-  std::copy_n(layout.vertices_.data(), 4 * quads, out);
+  if (quads > 0)
+    std::copy_n(layout.vertices_.data(), 4 * quads, out);
   return quads;
 }
 
@@ -473,14 +594,63 @@ int txfLayoutLineAt(const TxfLayout& layout, int offset) {
 
 namespace {
 
-// Pen position after the last glyph of a line: the end of its text's carets.
-GLfloat lineEndX(const TxfLayout& layout, const TxfLayoutLine& line) {
-  if (line.glyphCount == 0)
-    return line.x;
-  const TxfLayoutGlyph& last =
-      layout.glyphs()[static_cast<std::size_t>(line.firstGlyph + line.glyphCount - 1)];
-  return last.x + last.advance;
-}
+// The carets of one line: where the caret before each of its clusters
+// stands, and the one at the end of its text.
+class LineCarets {
+public:
+  LineCarets(const TxfLayout& layout, const TxfLayoutLine& line)
+      : glyphs_(layout.glyphs()), line_(line), first_(static_cast<std::size_t>(line.firstGlyph)),
+        last_(first_ + static_cast<std::size_t>(line.glyphCount)) {}
+
+  std::size_t first() const { return first_; }
+  std::size_t last() const { return last_; }
+  std::size_t next(std::size_t start) const { return clusterEnd(glyphs_, start, last_); }
+  std::size_t previous(std::size_t start) const { return clusterStart(glyphs_, start - 1, first_); }
+
+  // The caret before the cluster at glyph `start`, whose cluster before it on
+  // the line begins at `before` (none at the line's start). Between clusters
+  // of one level it is the edge they share; between runs of two levels it
+  // stands with the lower one, the run nearer the paragraph's direction:
+  // where text typed in that direction would appear. At the line's start it
+  // is the line's starting edge.
+  GLfloat before(std::size_t start, std::size_t beforeStart) const {
+    if (beforeStart == none)
+      return startEdge();
+    const TxfLayoutGlyph& b = glyphs_[start];
+    const TxfLayoutGlyph& a = glyphs_[beforeStart];
+    if (b.level <= a.level)
+      return leading(start);
+    return trailing(beforeStart);
+  }
+
+  // The caret at the end of the line's text: its ending edge, past the spaces
+  // that hang there.
+  GLfloat end() const {
+    if (first_ == last_)
+      return line_.x;
+    const std::size_t lastStart = previous(last_);
+    const TxfLayoutGlyph& g = glyphs_[lastStart];
+    if (isSpace(g.code) && !g.glyph && next(lastStart) == last_)
+      return line_.rightToLeft ? g.x : g.x + g.advance;
+    return line_.rightToLeft ? line_.x : line_.x + line_.width;
+  }
+
+private:
+  GLfloat startEdge() const { return line_.rightToLeft ? line_.x + line_.width : line_.x; }
+  GLfloat right(std::size_t start) const {
+    return static_cast<GLfloat>(glyphs_[start].x + clusterAdvance(glyphs_, start, next(start)));
+  }
+  GLfloat leading(std::size_t start) const {
+    return glyphs_[start].level & 1 ? right(start) : glyphs_[start].x;
+  }
+  GLfloat trailing(std::size_t start) const {
+    return glyphs_[start].level & 1 ? glyphs_[start].x : right(start);
+  }
+
+  const std::vector<TxfLayoutGlyph>& glyphs_;
+  const TxfLayoutLine& line_;
+  std::size_t first_, last_;
+};
 
 } // namespace
 
@@ -489,39 +659,64 @@ TxfPoint txfLayoutPenAt(const TxfLayout& layout, int offset) {
   if (k < 0)
     return {};
   const TxfLayoutLine& line = layout.lines()[static_cast<std::size_t>(k)];
+  const LineCarets carets(layout, line);
   offset = std::clamp(offset, 0, layout.length());
   if (offset >= line.textEnd || line.glyphCount == 0)
-    return {lineEndX(layout, line), line.baseline};
+    return {carets.end(), line.baseline};
   const auto first = layout.glyphs().begin() + line.firstGlyph;
   const auto holding =
       std::upper_bound(first + 1, first + line.glyphCount, offset,
                        [](int o, const TxfLayoutGlyph& g) { return o < g.offset; }) -
       1;
-  return {holding->x, line.baseline};
+  const std::size_t start = clusterStart(
+      layout.glyphs(), static_cast<std::size_t>(holding - layout.glyphs().begin()), carets.first());
+  const std::size_t before = start == carets.first() ? none : carets.previous(start);
+  return {carets.before(start, before), line.baseline};
 }
 
 int txfLayoutOffsetAt(const TxfLayout& layout, GLfloat x, GLfloat y) {
   const std::vector<TxfLayoutLine>& lines = layout.lines();
   if (lines.empty())
     return 0;
-  // The first line whose band reaches down to y or below it.
+  // The band of line k: one line height down from half the leading above its
+  // ascent, but never reaching above its own baseline nor down to the next
+  // line's, so that each band holds its baseline however close the lines are
+  // set (a spacing below (ascent - descent) / (ascent + descent) puts the
+  // ascent's top more than a line height above the baseline).
   const GLfloat below = layout.box().top - layout.lineHeight();
-  const auto found =
-      std::partition_point(lines.begin(), lines.end(),
-                           [&](const TxfLayoutLine& line) { return line.baseline + below > y; });
-  const TxfLayoutLine& line = found == lines.end() ? lines.back() : *found;
-  const bool wrapped = &line != &lines.back() && line.textEnd == line.end;
+  auto bandBottom = [&](std::size_t k) {
+    if (k + 1 >= lines.size())
+      return -std::numeric_limits<GLfloat>::infinity();
+    const GLfloat upper = lines[k].baseline, lower = lines[k + 1].baseline;
+    GLfloat split = upper + below;
+    if (!(split > lower))
+      split = lower + (upper - lower) / 2;
+    return std::min(split, upper);
+  };
+  std::size_t low = 0, high = lines.size() - 1;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (bandBottom(middle) > y)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  const std::size_t k = low;
+  const TxfLayoutLine& line = lines[k];
+  const LineCarets carets(layout, line);
+  const bool wrapped = k + 1 < lines.size() && line.textEnd == line.end;
   int nearest = line.textEnd;
-  GLfloat distance =
-      wrapped ? std::numeric_limits<GLfloat>::infinity() : std::abs(x - lineEndX(layout, line));
-  // From the last caret back, so that of two as near the earlier one wins.
-  for (int i = line.firstGlyph + line.glyphCount; i-- > line.firstGlyph;) {
-    const TxfLayoutGlyph& g = layout.glyphs()[static_cast<std::size_t>(i)];
-    const GLfloat d = std::abs(x - g.x);
-    if (d <= distance || (wrapped && nearest == line.textEnd)) {
-      nearest = g.offset;
+  GLfloat distance = std::numeric_limits<GLfloat>::infinity();
+  std::size_t before = none;
+  for (std::size_t start = carets.first(); start < carets.last(); start = carets.next(start)) {
+    const GLfloat d = std::abs(x - carets.before(start, before));
+    if (d < distance || (wrapped && nearest == line.textEnd)) {
+      nearest = layout.glyphs()[start].offset;
       distance = d;
     }
+    before = start;
   }
+  if (!wrapped && std::abs(x - carets.end()) < distance)
+    nearest = line.textEnd;
   return nearest;
 }
