@@ -260,10 +260,10 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 // enabled and the font's texture bound. Same units: texels.
 //
 // GL state: the batch is drawn with glDrawArrays(GL_QUADS) from client memory,
-// in pieces of 16 quads (on Mesa's llvmpipe a long text draws up to twice as
-// fast so, bench/txf_draw_bench), all of them in one glMultiDrawArrays for
-// every 4096 quads on a renderer of GL 1.4 or later, a glDrawArrays a piece on
-// an older one. The caller's client array state (which arrays are enabled,
+// in pieces of 16 quads (on Mesa's llvmpipe a long text at one texel a pixel
+// draws 1.8 times as fast so, bench/txf_draw_bench), all of them in one
+// glMultiDrawArrays for every 4096 quads on a renderer of GL 1.4 or later, a
+// glDrawArrays a piece on an older one. The caller's client array state (which arrays are enabled,
 // their pointers, the GL_ARRAY_BUFFER binding, the client-active texture unit)
 // is saved with glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT) and restored,
 // so one entry of the client attribute stack must be free. Arrays the caller

@@ -55,9 +55,10 @@ constexpr GLenum otherArrays[] = {GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_INDEX_ARRA
 constexpr GLenum otherArrays14[] = {GL_FOG_COORD_ARRAY, GL_SECONDARY_COLOR_ARRAY};
 
 // Quads a draw call takes at most. On Mesa's llvmpipe a long text at one
-// texel a pixel draws about twice as fast in pieces of 8 to 32 quads as in
-// one draw, and tiny glyphs, which hardly fill anything, lose at most a few
-// per cent (bench/txf_draw_bench, "the page's vertices in pieces").
+// texel a pixel draws 1.5 to 1.8 times as fast in pieces of 8 to 32 quads as
+// in one draw (16 in glMultiDrawArrays came out best), and tiny glyphs, which
+// hardly fill anything, lose a few per cent at most (bench/txf_draw_bench,
+// "the page's vertices in pieces"; docs/performance.md).
 constexpr int pieceQuads = 16;
 // Pieces a glMultiDrawArrays takes, from the tables below, made at compile time.
 constexpr int piecesPerCall = 256;
