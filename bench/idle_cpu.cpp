@@ -1,7 +1,7 @@
 // idle_cpu: the processor time the animated examples take while they wait
 // (for their next throttled step, or paused with their idle callback still
-// installed) or while their window is unmapped, the pace of their throttled
-// steps, and how fast they answer input.
+// installed) or while their window is unmapped, the pace of their steps, and
+// how fast they answer input.
 //
 // Each example runs on the harness's private Xvfb. After its first frame (and
 // the input that puts it into the state measured, where it needs one) the tool
@@ -11,8 +11,8 @@
 // seconds.
 //
 // Visible (the default): the frames drawn in the windows are timed in the
-// example itself, as it begins each with glClear, by the frame_times library
-// preloaded into it: their rate, the mean interval
+// example itself, as it begins each with glClear, by the harness's gl_trace
+// library preloaded into it: their rate, the mean interval
 // between two and its standard deviation, and for a throttled example how
 // many intervals are longer than the throttle makes them (more than d + 1.5 ms
 // for a delay of d: a step a tick late, since a step comes d + 1 ticks after
@@ -24,9 +24,13 @@
 // it causes is timed.
 //
 // Unmapped (--unmapped): every example is put into its busiest state (running,
-// spinning), its window is unmapped as an iconifying window manager does, and
-// the cores are measured; then the window is mapped again and the tool checks
+// spinning, the throttle off), left to run for 1.2 s, so that it knows its
+// pace, and its window is unmapped as an iconifying window manager does; the
+// cores are measured; then the window is mapped again and the tool checks
 // that the example draws again (two frames after the map for an animation).
+// For an example whose steps each make a call gl_trace notes (a redisplay
+// posted, a light moved) the steps are counted too: their rate over the last
+// second shown, and over the windows measured while hidden.
 //
 // Usage: idle_cpu [--unmapped] [--windows N] [--seconds S] [--presses N]
 //                 [--program NAME=PATH]... [EXAMPLE...]
@@ -35,6 +39,7 @@
 // so that the builds meet the same load. The figures are medians over the
 // windows and the presses: the machine is shared, and a single window can
 // catch a neighbour's build.
+#include "xharness/gl_trace.h"
 #include "xharness/harness.h"
 
 #include <X11/keysym.h>
@@ -83,6 +88,9 @@ struct Case {
   Probe probe;
   char probeKey;
   const char* probeText;
+  // The call each step makes, shown or hidden, that counts the steps; none
+  // when the steps make none gl_trace notes.
+  const char* stepCall = nullptr;
 };
 
 const SetUp noSetUp;
@@ -113,6 +121,23 @@ bool spinLeft(App&, const Window& window) {
   return window.waitForFrames(frames);
 }
 
+// Presses `+` until the throttle of the delay `delay` is off, then `h`, whose
+// help line `text` shows that the presses have been handled.
+SetUp throttleOff(int delay, const char* text) {
+  return [=](App& app, const Window& window) {
+    const int before = harness::occurrences(app.output(), text);
+    window.type(std::string(static_cast<std::size_t>(delay), '+'));
+    window.key('h');
+    return app.waitForOutput(text, harness::defaultTimeout, before + 1);
+  };
+}
+
+// Example 14 turns on `a`, then without its throttle.
+bool turnLinesUnthrottled(App& app, const Window& window) {
+  return keySetUp('a', "a - toggle animation. (On)")(app, window) &&
+         throttleOff(55, " R     - reset.")(app, window);
+}
+
 // Example 36 keeps spinning by the last step of a drag.
 bool spinTorus(App& app, const Window& window) {
   window.drag(1, 300, 300, 340, 320);
@@ -122,30 +147,37 @@ bool spinTorus(App& app, const Window& window) {
 // The examples the tool knows, with the states each one is measured in.
 const std::vector<Case> cases = {
     {1, "spinning (left click)", unmapped, false, spinSquare, true, 0, Probe::key, 'h',
-     " ESC/q  - exit."},
+     " ESC/q  - exit.", "glutPostRedisplay"},
     {4, "between throttled frames", visible | unmapped, false, noSetUp, true, 55, Probe::key, 'h',
+     " +/- = increase/decrease animation speed."},
+    {4, "throttle off (55 presses of +)", unmapped, false,
+     throttleOff(55, " s   = toggle solid sun."), true, 0, Probe::key, 'h',
      " +/- = increase/decrease animation speed."},
     {5, "between throttled frames", visible | unmapped, false, noSetUp, true, 55, Probe::key, 'h',
      " F1  - set RED"},
+    {5, "throttle off (55 presses of +)", unmapped, false, throttleOff(55, " ESC - exit."), true, 0,
+     Probe::key, 'h', " F1  - set RED"},
     {9, "paused (a)", visible, false, keySetUp('a', "a - toggle animation (now Off)"), false, 0,
      Probe::key, 'h', " l      - move light source"},
     {9, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
-     " l      - move light source"},
+     " l      - move light source", "glLightfv"},
     {10, "continuous (c), between steps", visible | unmapped, false,
      keySetUp('c', "c - continuous = true"), true, 55, Probe::key, 'h',
      " left mouse click moves light source"},
     {13, "running (a), between steps", visible | unmapped, false, keySetUp('a', "Start animation"),
-     true, 65, Probe::key, 'h', " s/S   - stop animation"},
+     true, 65, Probe::key, 'h', " s/S   - stop animation", "glutPostRedisplay"},
     {14, "running (a), between steps", visible | unmapped, false,
      keySetUp('a', "a - toggle animation. (On)"), true, 55, Probe::key, 'h', " R     - reset."},
+    {14, "running (a), throttle off (55 presses of +)", unmapped, false, turnLinesUnthrottled, true,
+     0, Probe::key, 'h', " R     - reset."},
     {27, "paused (a)", visible, false, keySetUp('a', "a - Toggle animation. (now Off)"), false, 0,
      Probe::key, 'h', " e/E    - Set Eye Linear."},
     {27, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
-     " e/E    - Set Eye Linear."},
+     " e/E    - Set Eye Linear.", "glutPostRedisplay"},
     {31, "paused (a)", visible, false, keySetUp('a', "a - toggled animation to Off"), false, 0,
      Probe::key, 'h', " c     - toggle cylinder model"},
     {31, "animating", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
-     " c     - toggle cylinder model"},
+     " c     - toggle cylinder model", "glutPostRedisplay"},
     {32, "redrawing continuously", unmapped, true, noSetUp, true, 0, Probe::key, 'h',
      " T     - toggle toggle show raster font."},
     {33, "redrawing continuously", unmapped, false, noSetUp, true, 0, Probe::key, 'h',
@@ -153,7 +185,7 @@ const std::vector<Case> cases = {
     {34, "no spin, between throttled steps", visible, false, noSetUp, false, 0, Probe::click, 0,
      "pos x:"},
     {34, "spinning (left arrow), between steps", visible | unmapped, false, spinLeft, true, 100,
-     Probe::click, 0, "pos x:"},
+     Probe::click, 0, "pos x:", "glutPostRedisplay"},
     {36, "not spinning", visible, false, noSetUp, false, 0, Probe::key, 'h',
      " r  - reset defaults."},
     {36, "spinning (drag)", unmapped, false, spinTorus, true, 0, Probe::key, 'h',
@@ -255,14 +287,21 @@ Span measureWindow(App& app, const Window& window, double seconds) {
   return span;
 }
 
-// The times frame_times noted.
-std::vector<std::chrono::nanoseconds> frameTimes(const std::string& path) {
-  std::ifstream in(path);
+// The times the frames began, from the calls gl_trace noted.
+std::vector<std::chrono::nanoseconds> frameTimes(const std::vector<harness::GlCall>& calls) {
   std::vector<std::chrono::nanoseconds> times;
-  long long nanoseconds = 0;
-  while (in >> nanoseconds)
-    times.emplace_back(nanoseconds);
+  for (const harness::GlFrame& frame : harness::glFrames(calls))
+    times.push_back(frame.time);
   return times;
+}
+
+// Calls of `name` from `from` to `to`, per second.
+double callRate(const std::vector<harness::GlCall>& calls, const char* name,
+                std::chrono::nanoseconds from, std::chrono::nanoseconds to) {
+  const auto count = std::count_if(calls.begin(), calls.end(), [&](const harness::GlCall& c) {
+    return c.name == name && c.time >= from && c.time < to;
+  });
+  return static_cast<double>(count) / std::chrono::duration<double>(to - from).count();
 }
 
 struct Intervals {
@@ -315,11 +354,10 @@ void measure(const Case& c, const std::string& program, const std::string& path,
   harness::LaunchOptions launch;
   if (c.fonts)
     launch.workingDirectory = GLTOUR_FONT_DIR;
-  const std::string timesPath = "/tmp/idle_cpu-" + std::to_string(getpid()) + "-frames.txt";
-  if (!options.unmapped) {
-    launch.environment.push_back("LD_PRELOAD=" GLTOUR_FRAME_TIMES_LIBRARY);
-    launch.environment.push_back("GLTOUR_FRAME_TIMES=" + timesPath);
-  }
+  const std::string tracePath =
+      GLTOUR_TRACE_DIRECTORY "/idle_cpu-" + std::to_string(getpid()) + ".trace";
+  launch.environment.push_back("LD_PRELOAD=" GLTOUR_GL_TRACE_LIBRARY);
+  launch.environment.push_back("GLTOUR_GL_TRACE=" + tracePath);
   auto app = path.empty() ? App::start({std::to_string(c.example)}, launch)
                           : App::startProgram({path, std::to_string(c.example)}, launch);
   const std::string row = "| " + std::to_string(c.example) + " | " + c.state + " | " + program;
@@ -334,8 +372,11 @@ void measure(const Case& c, const std::string& program, const std::string& path,
     return;
   }
   // Start-up work (font textures, display lists) is over by the first frame;
-  // a moment more lets the set-up's own frame pass.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // a moment more lets the set-up's own frame pass. Before an unmap the
+  // example runs a second more: the steps it takes once per idle call keep,
+  // while hidden, the pace of the last second shown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(options.unmapped ? 1200 : 300));
+  const auto unmappedAt = Clock::now().time_since_epoch();
   if (options.unmapped) {
     window->unmap();
     // The example hears of the unmap through its connection; a moment for it.
@@ -371,11 +412,24 @@ void measure(const Case& c, const std::string& program, const std::string& path,
   }
   window->key(27);
   app->waitForExit();
+  // The calls noted reach their file when the program exits.
+  const std::vector<harness::GlCall> calls = harness::readGlTrace(tracePath);
+  std::remove(tracePath.c_str());
 
-  if (!options.unmapped) {
-    // The frame times reach their file when the program exits.
-    const Intervals intervals = intervalsOf(spans, frameTimes(timesPath), c.delay);
-    std::remove(timesPath.c_str());
+  if (options.unmapped) {
+    if (c.stepCall != nullptr) {
+      double hiddenRate = 0.0;
+      for (const Span& span : spans)
+        hiddenRate += callRate(calls, c.stepCall, span.start, span.end) / spans.size();
+      figures += " | " +
+                 cell("%.0f", callRate(calls, c.stepCall, unmappedAt - std::chrono::seconds(1),
+                                       unmappedAt)) +
+                 " → " + cell("%.0f", hiddenRate);
+    } else {
+      figures += " | ";
+    }
+  } else {
+    const Intervals intervals = intervalsOf(spans, frameTimes(calls), c.delay);
     figures += " | " + cell("%.1f", intervals.framesPerSecond);
     if (intervals.count == 0)
       figures += " |  |";
@@ -435,8 +489,10 @@ int main(int argc, char** argv) {
   std::printf("cores: median (lowest to highest) of %d windows of %.1f s", options.windows,
               options.seconds);
   if (options.unmapped) {
-    std::printf(", window unmapped\n\n| example | state | build | cores | draws after the map |\n"
-                "|---|---|---|---|---|\n");
+    std::printf(
+        ", window unmapped; steps per second over the last second shown and while "
+        "hidden\n\n| example | state | build | cores | draws after the map | steps/s shown → "
+        "hidden |\n|---|---|---|---|---|---|\n");
   } else {
     std::printf("; step interval: mean ± standard deviation over the windows, and the intervals "
                 "over the delay + 1.5 ms; latency: median of %d\n\n"

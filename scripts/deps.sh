@@ -3,6 +3,9 @@
 #   scripts/deps.sh             to build, run and test all of it
 #   scripts/deps.sh --library   to build and install the TXF library, mktxf and
 #                               the fonts alone (scripts/install-library.sh)
+#   scripts/deps.sh --web       all of it and the tour for the browser:
+#                               emscripten to build it (scripts/web.sh) and a
+#                               headless Chromium to test it (scripts/web-test.sh)
 # Runs apt-get update at most once.
 set -eu
 
@@ -25,12 +28,16 @@ rest="
   clang libclang-rt-14-dev
   dpkg-dev file lintian mandoc man-db bash-completion
 "
+web="
+  emscripten chromium-headless-shell
+"
 
 case "${1:-}" in
 --library) packages=$library ;;
+--web) packages="$library $rest $web" ;;
 "") packages="$library $rest" ;;
 *)
-  echo "usage: scripts/deps.sh [--library]" >&2
+  echo "usage: scripts/deps.sh [--library | --web]" >&2
   exit 2
   ;;
 esac

@@ -1,6 +1,5 @@
 #include "frame_delay.h"
 
-#include "frame_throttle.h"
 #include "idle_wait.h"
 
 int frameDelay = 55;
@@ -15,7 +14,7 @@ void lengthenFrameDelay() {
 }
 
 bool delayedFrameDue() {
-  return throttledStepDue(frameDelay);
+  return animationStepDue(frameDelay);
 }
 
 void sleepUntilDelayedFrameDue() {

@@ -31,7 +31,3 @@ std::chrono::nanoseconds timeUntilStepDueAt(std::chrono::nanoseconds now, std::i
   const std::chrono::nanoseconds firstDueTick = std::chrono::milliseconds(lastStepTick + delay + 1);
   return now < firstDueTick ? firstDueTick - now : std::chrono::nanoseconds::zero();
 }
-
-bool throttledStepDue(std::int64_t delay) {
-  return delay == 0 || frameStepDueAt(elapsedMilliseconds(), delay);
-}

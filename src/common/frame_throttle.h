@@ -32,8 +32,3 @@ bool frameStepDueAt(std::int64_t now, std::int64_t delay);
 // A waiter that sleeps exactly this long takes the step on the tick it becomes
 // due, as a loop that reads the clock over and over would.
 std::chrono::nanoseconds timeUntilStepDueAt(std::chrono::nanoseconds now, std::int64_t delay);
-
-// The throttle rule at the current elapsed time, for the examples whose delay
-// of 0 switches the throttle off: with 0 every call is due and lastStepTick is
-// left alone; otherwise frameStepDueAt now.
-bool throttledStepDue(std::int64_t delay);

@@ -103,10 +103,20 @@ std::unique_ptr<App> App::startProgram(const std::vector<std::string>& command,
   XServer& server = XServer::instance();
   server.pumpEvents();
 
+  // An entry of the options replaces the inherited one of its name: the
+  // program would read only the first of two.
+  const auto replaced = [&](std::string_view entry) {
+    for (const std::string& extra : options.environment) {
+      const auto name = extra.find('=');
+      if (name != std::string::npos && entry.substr(0, name + 1) == extra.substr(0, name + 1))
+        return true;
+    }
+    return false;
+  };
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     const std::string_view entry = *e;
-    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0)
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0 || replaced(entry))
       continue;
     environment.emplace_back(entry);
   }

@@ -361,7 +361,7 @@ std::string describe(const ExitStatus& status);
 struct LaunchOptions {
   std::string workingDirectory;         // empty: the test's own directory
   bool withDisplay = true;              // false: DISPLAY is removed from the environment
-  std::vector<std::string> environment; // extra NAME=value entries
+  std::vector<std::string> environment; // extra NAME=value entries, replacing inherited ones
 };
 
 class App {

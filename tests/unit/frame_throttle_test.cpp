@@ -35,19 +35,6 @@ TEST(ElapsedClock, CountsWallClockMillisecondsFromProcessStart) {
   EXPECT_GE(elapsedMilliseconds() - first, 30);
 }
 
-TEST(FrameThrottle, ADelayOfZeroSwitchesItOffForTheExamplesThatAllowIt) {
-  // Far ahead of the clock: with any delay at all nothing would be due.
-  const std::int64_t farAhead = elapsedMilliseconds() + 100000;
-  lastStepTick = farAhead;
-  EXPECT_FALSE(throttledStepDue(1));
-  for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(throttledStepDue(0));
-  EXPECT_EQ(lastStepTick, farAhead); // left alone
-  lastStepTick = -1000;
-  EXPECT_TRUE(throttledStepDue(1));
-  EXPECT_GE(lastStepTick, 0); // an ordinary due step moves it to the clock
-}
-
 // Clock readings given in microseconds since the process started, so that
 // the fractions of a millisecond show.
 std::chrono::nanoseconds at(std::int64_t microseconds) {

@@ -1,5 +1,7 @@
-// The idle sleeps without a GLX context, as under a freeglut back end other
-// than X11: nothing to wake on, but still no spinning.
+// The step test of an idle callback, and its sleeps without a GLX context, as
+// under a freeglut back end other than X11: nothing to wake on, but still no
+// spinning. (Hidden windows are the window tests' affair: only GLUT says when
+// a window is hidden.)
 #include "common/frame_throttle.h"
 #include "common/idle_wait.h"
 
@@ -23,6 +25,20 @@ TEST(IdleWaitWithoutDisplay, AWaitingIdleCallbackSleepsUntilTheStepIsDue) {
     EXPECT_GE(waits, 1) << "delay " << delay;
     EXPECT_LE(waits, delay / idlePauseMilliseconds + 1) << "delay " << delay;
   }
+}
+
+TEST(AnimationStep, ADelayOfZeroSwitchesTheThrottleOffForTheExamplesThatAllowIt) {
+  // Far ahead of the clock: with any delay at all nothing would be due.
+  const std::int64_t farAhead = elapsedMilliseconds() + 100000;
+  lastStepTick = farAhead;
+  EXPECT_FALSE(animationStepDue(1));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(animationStepDue(0));
+  EXPECT_EQ(lastStepTick, farAhead); // left alone
+  sleepUntilStepDue(0);              // nothing to wait for while the window shows
+  lastStepTick = -1000;
+  EXPECT_TRUE(animationStepDue(1));
+  EXPECT_GE(lastStepTick, 0); // an ordinary due step moves it to the clock
 }
 
 TEST(IdleWaitWithoutDisplay, APauseSleepsForTheWholeBound) {

@@ -163,14 +163,16 @@ void advance(GLfloat& angle) {
     angle = 0.0f;
 }
 
-// Stays installed while the animation is off, sleeping until input then.
+// Stays installed while the animation is off, sleeping until input then. The
+// angles advance a step per idle call, as fast as the frames come, and keep
+// that pace while the window is hidden.
 void idle() {
-  if (idleWhileHidden())
-    return;
   if (!animate) {
     idlePause();
     return;
   }
+  if (!idleStepDue(0))
+    return;
   advance(cylinderAngle);
   advance(partialDiskAngle);
   glutPostRedisplay();
@@ -252,7 +254,7 @@ int main114(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent25);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

@@ -70,11 +70,9 @@ void resetPositions() {
 }
 
 // One step of the travel, at most once per animDelay ms, sleeping in between
-// until the next step or input. Past the far ends the positions go back to the
-// start and the travel goes on.
+// until the next step or input, and printed, whether the window shows or not.
+// Past the far ends the positions go back to the start and the travel goes on.
 void animate() {
-  if (idleWhileHidden())
-    return;
   if (!idleStepDue(animDelay))
     return;
   if (solidZ <= nearEnd || translucentZ >= farEnd) {
@@ -162,7 +160,7 @@ int main62(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent15);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(display);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

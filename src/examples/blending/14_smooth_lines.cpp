@@ -37,14 +37,13 @@ void display() {
 
 // Draws at once rather than posting a redisplay, at most once per stepDelay ms
 // (every call when the delay is 0), sleeping in between until the next step or
-// input.
+// input. While the window is hidden the lines go on turning, undrawn.
 void animate() {
-  if (idleWhileHidden())
-    return;
   if (!idleStepDue(stepDelay))
     return;
   rotAngle = turnedLineAngle(rotAngle, 1.0f);
-  display();
+  if (windowShown())
+    display();
 }
 
 void stopAnimation() {
@@ -134,7 +133,7 @@ int main63(int argc, char** argv) {
   glutReshapeFunc(ortho2DReshapeHalfExtent1);
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(display);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

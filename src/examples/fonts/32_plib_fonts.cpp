@@ -139,11 +139,13 @@ void fontViewDisplay() {
     glFlush();
 }
 
-// The continuous redraw, which stands still while the window is hidden.
+// The continuous redraw. The view has nothing that moves (its fps line shows
+// 0), so while the window is hidden there is nothing to do, and it sleeps.
 void fontViewIdle() {
-  if (idleWhileHidden())
-    return;
-  fontViewDisplay();
+  if (windowShown())
+    fontViewDisplay();
+  else
+    idlePause();
 }
 
 void keyboard(unsigned char key, int x, int y) {
@@ -192,7 +194,7 @@ int main82b(int argc, char** argv) {
   glutKeyboardFunc(keyboard);
   glutDisplayFunc(fontViewDisplay);
   glutIdleFunc(fontViewIdle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

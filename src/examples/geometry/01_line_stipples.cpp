@@ -216,8 +216,10 @@ void (*currentDisplay())() {
 
 // --- Callbacks ---
 
+// One step per idle call, as fast as the frames come; while the window is
+// hidden GLUT drops the redisplays, and the steps keep the pace they had.
 void spinStep() {
-  if (idleWhileHidden())
+  if (!idleStepDue(0))
     return;
   spin += 2.0f;
   if (spin > 360.0f)
@@ -306,7 +308,7 @@ int main2(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutMouseFunc(mouse);
   glutKeyboardFunc(keyboard);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

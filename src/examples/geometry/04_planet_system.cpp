@@ -11,6 +11,7 @@
 // frame per `frameDelay` milliseconds; a frame that is not due draws nothing,
 // whether the idle callback, a key or the window system asked for it. Between
 // two frames the idle callback sleeps until the next is due or input arrives.
+// While the window is hidden the orbit goes on, frame by frame, undrawn.
 //
 // Keys: t  animation on/off           + / -  shorter / longer frame delay
 //       d / D  day forward / back      y / Y  year forward / back
@@ -42,11 +43,7 @@ void printHelp() {
   std::printf(" s   = toggle solid sun. (%s)\n", onOff(solidSun));
 }
 
-// Display and idle callback alike.
-void planetFrame() {
-  if (!delayedFrameDue())
-    return;
-
+void drawPlanetSystem() {
   glClear(GL_COLOR_BUFFER_BIT);
   glPushMatrix();
 
@@ -64,7 +61,15 @@ void planetFrame() {
 
   glPopMatrix();
   glutSwapBuffers();
+}
 
+// Display and idle callback alike. While the window is hidden the idle
+// callback still takes the frames' steps, drawing nothing.
+void planetFrame() {
+  if (!delayedFrameDue())
+    return;
+  if (windowShown())
+    drawPlanetSystem();
   if (animate) {
     day = stepAngle(day, 10);
     year = stepAngle(year, 5);
@@ -73,8 +78,6 @@ void planetFrame() {
 
 // The frame, if one is due, then a sleep until the next one is.
 void planetIdle() {
-  if (idleWhileHidden())
-    return;
   planetFrame();
   sleepUntilDelayedFrameDue();
 }
@@ -144,7 +147,7 @@ int main36(int argc, char** argv) {
   glutIdleFunc(planetIdle);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   glutMainLoop();
   return 0;
 }

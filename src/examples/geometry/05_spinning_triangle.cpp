@@ -5,7 +5,8 @@
 // next frame shows it. The frame throttle keeps the turn at one degree per
 // `frameDelay` milliseconds; a frame that is not due draws nothing, whoever
 // asked for it. Between two frames the idle callback sleeps until the next is
-// due or input arrives.
+// due or input arrives. While the window is hidden the triangle goes on
+// turning, frame by frame, undrawn.
 //
 // Keys: F1 / F2 / F3  red / green / blue     r  white again
 //       + / -  shorter / longer frame delay   h, ?  help     ESC, q, Q  exit
@@ -35,11 +36,7 @@ void printHelp() {
   std::printf(" ESC - exit.\n");
 }
 
-// Display and idle callback alike.
-void triangleFrame() {
-  if (!delayedFrameDue())
-    return;
-
+void drawTriangle() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
   glRotatef(angle, 0.0f, 1.0f, 0.0f);
@@ -50,15 +47,21 @@ void triangleFrame() {
   glVertex3f(0.0f, 0.5f, 0.0f);
   glEnd();
   glPopMatrix();
-
-  angle += 1.0f;
   glutSwapBuffers();
+}
+
+// Display and idle callback alike. While the window is hidden the idle
+// callback still takes the frames' turns, drawing nothing.
+void triangleFrame() {
+  if (!delayedFrameDue())
+    return;
+  if (windowShown())
+    drawTriangle();
+  angle += 1.0f;
 }
 
 // The frame, if one is due, then a sleep until the next one is.
 void triangleIdle() {
-  if (idleWhileHidden())
-    return;
   triangleFrame();
   sleepUntilDelayedFrameDue();
 }
@@ -118,7 +121,7 @@ int main_dbl_tris(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutSpecialFunc(specialKey);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
 
   // The clear colour and shade model keep their defaults: black, smooth.
   glEnable(GL_DEPTH_TEST);

@@ -69,14 +69,16 @@ void display() {
   glutSwapBuffers();
 }
 
-// Stays installed while the animation is off, sleeping until input then.
+// Stays installed while the animation is off, sleeping until input then. The
+// teapot turns a step per idle call, as fast as the frames come, and keeps that
+// pace while the window is hidden.
 void idle() {
-  if (idleWhileHidden())
-    return;
   if (!animating) {
     idlePause();
     return;
   }
+  if (!idleStepDue(0))
+    return;
   teapotAngle += angleStep;
   if (teapotAngle > 360.0f)
     teapotAngle = 0.0f;
@@ -191,7 +193,7 @@ int main96(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

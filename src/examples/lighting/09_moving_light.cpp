@@ -74,14 +74,14 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
   }
 }
 
-// Stays installed while the animation is off, sleeping until input then.
+// Stays installed while the animation is off, sleeping until input then. The
+// walk takes a step per idle call, as fast as the frames come, and keeps that
+// pace while the window is hidden.
 void idle() {
-  if (idleWhileHidden())
-    return;
-  if (animateLight)
-    moveLight(idleStep, false);
-  else
+  if (!animateLight)
     idlePause();
+  else if (idleStepDue(0))
+    moveLight(idleStep, false);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ int main51(int argc, char** argv) {
   glutReshapeFunc(orthoReshapeHalfExtent15);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

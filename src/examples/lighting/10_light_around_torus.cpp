@@ -63,13 +63,13 @@ void mouse(int button, int state, int /*x*/, int /*y*/) {
 
 // Draws at once instead of posting a redisplay: the throttle already paces the
 // frames, one per due step. Between steps it sleeps until the next or input.
+// While the window is hidden the light goes on turning, undrawn.
 void continuousStep() {
-  if (idleWhileHidden())
-    return;
   if (!idleStepDue(continuousDelay))
     return;
   spin = (spin + continuousTurn) % 360;
-  display();
+  if (windowShown())
+    display();
 }
 
 void printHelp() {
@@ -114,7 +114,7 @@ int main56(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutMouseFunc(mouse);
   glutKeyboardFunc(keyboard);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

@@ -7,7 +7,8 @@
 // the projection: the reshape's top-down projection puts the lines at
 // distances from the top edge while the glyphs stay upright. The display
 // callback is also the idle callback, so the window is redrawn all the time,
-// and the counter shows how many frames the previous calendar second saw.
+// and the counter shows how many frames the previous calendar second saw
+// (while the window is hidden, the frames it goes on counting undrawn).
 // Keys: t steps the font and the colour, s switches between one
 // glutBitmapString call per line and one glutBitmapCharacter call per
 // character, h or ? print the help; ESC, q or Q end the example.
@@ -116,11 +117,16 @@ void display() {
   glutSwapBuffers();
 }
 
-// The continuous redraw, which stands still while the window is hidden.
+// The continuous redraw, a frame per idle call. While the window is hidden
+// the frames are counted, undrawn, at the pace they were drawn at, so that the
+// counter shows that rate again once the window shows.
 void idle() {
-  if (idleWhileHidden())
+  if (!idleStepDue(0))
     return;
-  display();
+  if (windowShown())
+    display();
+  else
+    countCalendarFrame(frameCount, framesPerSecond, lastSecond);
 }
 
 void reshape(int w, int h) {
@@ -173,7 +179,7 @@ int glut_main33(int argc, char** argv) {
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
   printHelp();
   glutMainLoop();
   return 0;

@@ -159,10 +159,10 @@ void special(int key, int /*x*/, int /*y*/) {
 }
 
 // Between steps, and at a step with no spin to show, the process sleeps until
-// the next step or input.
+// the next step or input. While the window is hidden GLUT drops the
+// redisplays: the spin, which steps as its frames are drawn, waits for the
+// window to show again.
 void idle() {
-  if (idleWhileHidden())
-    return;
   // A delay of 0 skips the throttle altogether: every idle call is a step.
   if (!idleStepDue(spinDelay))
     return;
@@ -188,7 +188,7 @@ int main_Koch(int argc, char** argv) {
   glutMouseFunc(mouse);
   glutSpecialFunc(special);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
 
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glMatrixMode(GL_PROJECTION);

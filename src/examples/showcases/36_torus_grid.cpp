@@ -254,11 +254,11 @@ void motion(int x, int y) {
 }
 
 // Keeps a released spin going; with nothing spinning (or the torus held by a
-// drag, whose motion draws) it sleeps a moment, or until input.
+// drag, whose motion draws) it sleeps a moment, or until input. The spin steps
+// as its frames are drawn, and GLUT draws none for a hidden window: then too
+// it sleeps, and the torus waits for the window to show again.
 void idle() {
-  if (idleWhileHidden())
-    return;
-  if (!moving && (spinDx != 0 || spinDy != 0))
+  if (windowShown() && !moving && (spinDx != 0 || spinDy != 0))
     glutPostRedisplay();
   else
     idlePause();
@@ -371,7 +371,7 @@ int glut_main16(int argc, char** argv) {
   glutMouseFunc(mouse);
   glutMotionFunc(motion);
   glutIdleFunc(idle);
-  pauseIdleWhileHidden();
+  watchWindowVisibility();
 
   std::printf("Warning: not compiled with GL_EXT_polygon_offset support.\n");
 
