@@ -138,11 +138,11 @@ const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
 void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                     int* descent) {
   if (width) {
-    int total = 0;
+    txf_detail::WidthSum total;
     txf_detail::walkText(
         text, length, [](const GLubyte*, int) {},
-        [&](int code) { total = txf_detail::widthAfter(total, *findTxfQuad(font, code)); });
-    *width = total;
+        [&](int code) { total.add(*findTxfQuad(font, code)); });
+    *width = total.value();
   }
   txf_detail::storeVerticalMetrics(*font, ascent, descent);
 }
