@@ -1,13 +1,14 @@
 // Drawing one page of text, 200 strings of 100 characters, with each way this
 // library has and with the two peer libraries, PLIB's fntTexFont and FTGL's
-// FTTextureFont, in one process and one GL context. The glyphs are tiny (about
-// 6 pixels high), so what counts is the path from the call to the rasteriser,
-// not filling pixels. Every page ends with glFinish, so the renderer's work is
+// FTTextureFont, in one process and one GL context. By default the glyphs are
+// tiny (about 6 pixels high), so what counts is the path from the call to the
+// rasteriser, not filling pixels. Every page ends with glFinish, so the renderer's work is
 // part of the time. Reports glyphs per second, and after the run each of this
 // library's calls as a ratio to the faster peer, and a layout's drawing as a
 // ratio to drawTxfUtf8Text's. Laying the page out is timed on its own, as the
 // time a glyph takes, with and without wrapping. The core-profile renderer
-// draws the same page in a window of its own.
+// draws the same page in a window of its own. Options of its own set the view
+// (see takeViewOptions): glyphs at one texel a pixel, for one.
 #include <epoxy/gl.h> // before any other GL header: the core-profile renderer's context
 
 #include "bench_support.h"
@@ -18,9 +19,11 @@
 
 #include <FTGL/ftgl.h>
 #include <GL/freeglut.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <plib/fnt.h>
@@ -32,9 +35,10 @@ namespace {
 constexpr int lines = 200;
 constexpr int lineLength = 100;
 constexpr int glyphsPerPage = lines * lineLength;
-constexpr int windowSize = 512;
-constexpr float scale = 0.5f;       // texels (and FTGL's pixels) to window pixels
-constexpr float lineSpacing = 2.5f; // window pixels
+// The view, set by the options --window, --scale and --line-spacing (see main).
+int windowSize = 512;     // pixels, both sides
+float scale = 0.5f;       // texels (and FTGL's pixels) to window pixels
+float lineSpacing = 2.5f; // window pixels
 
 // The page: words of printable ASCII, the same every run.
 const std::vector<std::string>& page() {
@@ -175,29 +179,83 @@ void txfLayoutLines(benchmark::State& state) {
   });
 }
 
-// The page as one text of 200 lines, as a program would lay it out and draw
-// it: one call. The line spacing puts the lines as far apart as above, and
-// the layout goes down from the top line, which lies where the page's last
-// line lies above.
-void txfLayoutPage(benchmark::State& state) {
-  static TxfLayout laidOut;
-  if (laidOut.lines().empty() && fonts().txf) {
+// The page as one text of 200 lines, as a program would lay it out: the line
+// spacing puts the lines as far apart as above, and the layout goes down from
+// the top line, which lies where the page's last line lies above.
+const TxfLayout& pageLayout() {
+  static const TxfLayout laidOut = [] {
     std::string text;
     for (const std::string& line : page())
       text += line + '\n';
     TxfLayoutOptions options;
     options.lineSpacing =
         lineSpacing / scale / static_cast<float>(fonts().txf->ascent + fonts().txf->descent);
-    laidOut = layOutTxfText(fonts().txf, text.data(), static_cast<int>(text.size()), options);
-  }
-  run(state, [](Fonts& f) {
+    return layOutTxfText(fonts().txf, text.data(), static_cast<int>(text.size()), options);
+  }();
+  return laidOut;
+}
+
+// Draws `drawLayout(layout)` with the page layout's origin where its top line goes.
+template <typename DrawLayout>
+void runPageLayout(benchmark::State& state, DrawLayout drawLayout) {
+  if (fonts().txf)
+    pageLayout();
+  run(state, [&](Fonts& f) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, f.txf->textureName);
     glPushMatrix();
     glTranslatef(4, 4 + (lines - 1) * lineSpacing, 0);
     glScalef(scale, scale, 1);
-    drawTxfLayout(laidOut);
+    drawLayout(pageLayout());
     glPopMatrix();
+  });
+}
+
+// The page as one layout, one call.
+void txfLayoutPage(benchmark::State& state) {
+  runPageLayout(state, [](const TxfLayout& layout) { drawTxfLayout(layout); });
+}
+
+// The page layout's vertices drawn here from client arrays as drawTxfLayout
+// draws them, but in pieces of state.range(0) quads (0: the whole page in one
+// glDrawArrays): with a glDrawArrays a piece (state.range(1) 0), or with
+// glMultiDrawArrays calls of state.range(1) pieces each. What the size of
+// drawTxfLayout's pieces is chosen by.
+void pageInPieces(benchmark::State& state) {
+  static std::vector<TxfVertex> vertices;
+  if (vertices.empty() && fonts().txf) {
+    vertices.resize(4 * txfLayoutQuadCount(pageLayout()));
+    writeTxfLayoutVertices(pageLayout(), vertices.data(), vertices.size() / 4);
+  }
+  const int quads = static_cast<int>(vertices.size() / 4);
+  const int piece = state.range(0) > 0 ? static_cast<int>(state.range(0)) : std::max(quads, 1);
+  const int perCall = static_cast<int>(state.range(1));
+  // A call's pieces from its first vertex on, the same for every call.
+  std::vector<GLint> firsts;
+  for (int i = 0; i < perCall; ++i)
+    firsts.push_back(4 * piece * i);
+  const std::vector<GLsizei> counts(firsts.size(), 4 * piece);
+  runPageLayout(state, [&](const TxfLayout&) {
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    auto pointAt = [&](int quad) {
+      glTexCoordPointer(2, GL_FLOAT, sizeof(TxfVertex), &vertices[4 * std::size_t(quad)].s);
+      glVertexPointer(2, GL_FLOAT, sizeof(TxfVertex), &vertices[4 * std::size_t(quad)].x);
+    };
+    pointAt(0);
+    if (perCall == 0) {
+      for (int q = 0; q < quads; q += piece)
+        glDrawArrays(GL_QUADS, 4 * q, 4 * std::min(piece, quads - q));
+    }
+    for (int first = 0; perCall > 0 && first < quads; first += piece * perCall) {
+      pointAt(first);
+      const int count = std::min(piece * perCall, quads - first);
+      glMultiDrawArrays(GL_QUADS, firsts.data(), counts.data(), count / piece);
+      if (count % piece > 0)
+        glDrawArrays(GL_QUADS, 4 * (count - count % piece), 4 * (count % piece));
+    }
+    glPopClientAttrib();
   });
 }
 
@@ -419,6 +477,13 @@ BENCHMARK(txfLayoutPage)
     ->Name("drawTxfLayout, the page in one")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(pageInPieces)
+    ->Name("the page's vertices in pieces")
+    ->ArgNames({"quads", "per_call"})
+    ->Args({0, 0})
+    ->ArgsProduct({{8, 16, 32, 64, 128}, {0, 256}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(layOutPage, unwrapped, 0.0f)->Name("layOutTxfText, unwrapped")->UseRealTime();
 BENCHMARK_CAPTURE(layOutPage, wrapped, 400.0f)
     ->Name("layOutTxfText, wrapped at 400")
@@ -437,7 +502,41 @@ BENCHMARK(corePreparedPage)
 BENCHMARK(coreLayouts)->Name("core: layouts")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(coreUtf8Text)->Name("core: UTF-8 text")->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Takes the view's options out of the arguments: --window=PIXELS (512),
+// --scale=PIXELS-A-TEXEL (0.5) and --line-spacing=PIXELS (2.5). By default the
+// glyphs are tiny and most of a page's cost is the way to the rasteriser;
+// --scale=1 --line-spacing=5 draws them at one texel a pixel, about 12 pixels
+// tall, where filling them counts too.
+bool takeViewOptions(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      const std::size_t length = std::strlen(name);
+      return argument.compare(0, length, name) == 0 ? argv[i] + length : nullptr;
+    };
+    if (const char* v = value("--window="))
+      windowSize = std::atoi(v);
+    else if (const char* v = value("--scale="))
+      scale = static_cast<float>(std::atof(v));
+    else if (const char* v = value("--line-spacing="))
+      lineSpacing = static_cast<float>(std::atof(v));
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  if (windowSize < 64 || !(scale > 0) || !(lineSpacing > 0)) {
+    std::fprintf(stderr, "txf_draw_bench: --window must be 64 or more, --scale and "
+                         "--line-spacing above 0\n");
+    return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
+  if (!takeViewOptions(argc, argv))
+    return 1;
   RatioReporter reporter;
   return bench::run(argc, argv, reporter);
 }

@@ -12,7 +12,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 duration=${1:-60}
 workers=${FUZZ_WORKERS:-2}
-targets="txf_fuzz f0_fuzz txf_text_fuzz txf_utf8_fuzz txf_layout_fuzz"
+targets="txf_fuzz f0_fuzz txf_text_fuzz txf_utf8_fuzz txf_layout_fuzz txf_style_fuzz"
 fuzz="$root/build/fuzz"
 
 "$root/scripts/deps.sh"

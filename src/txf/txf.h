@@ -53,6 +53,14 @@
 // Layers beside the calls below have headers of their own: txf_layout.h lays
 // UTF-8 text out in lines (wrapping, alignment, hit testing) and draws it with
 // each glyph on its exact texels.
+//
+// Never fatal: the calls for programs, here hasTxfGlyph, the UTF-8 calls and
+// drawTxfTextBatch (but for the missing glyph it shares with drawTxfText), and
+// every call of the other layers, take a null font, a null text, no current
+// GL context and any number, and measure or draw nothing, or the fallback
+// their comment gives; none prints or aborts. The calls the examples use keep
+// their own rules: a missing glyph is fatal, and a null font or text is not
+// for them.
 #pragma once
 
 #include <GL/gl.h>
@@ -264,18 +272,21 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 // The calls below draw one batch of quads per call, where the calls above
 // issue one glBegin/glEnd and one glTranslatef per glyph; on Mesa's llvmpipe
 // that is 15 to 25 times as many glyphs a second (bench/txf_draw_bench).
-// Same calling order as above: a current GL context (GL 1.5 or later: buffer
-// objects are set aside), with GL_TEXTURE_2D enabled and the font's texture
-// bound. Same units: texels.
+// Same calling order as above: a current GL context (of any version: what
+// GL 1.3 to 1.5 added is used where the renderer has it), with GL_TEXTURE_2D
+// enabled and the font's texture bound. Same units: texels.
 //
-// GL state: the batch is one glDrawArrays(GL_QUADS) from client memory. The
-// caller's client array state (which arrays are enabled, their pointers, the
-// GL_ARRAY_BUFFER binding, the client-active texture unit) is saved with
-// glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT) and restored, so one entry of
-// the client attribute stack must be free. Arrays the caller left enabled are
-// not read. The only state changed afterwards is the current matrix, moved
-// as described; the current texture coordinate is not set (the glyph calls
-// leave the last corner's).
+// GL state: the batch is drawn with glDrawArrays(GL_QUADS) from client memory,
+// in pieces of 16 quads (on Mesa's llvmpipe a long text at one texel a pixel
+// draws 1.8 times as fast so, bench/txf_draw_bench), all of them in one
+// glMultiDrawArrays for every 4096 quads on a renderer of GL 1.4 or later, a
+// glDrawArrays a piece on an older one. The caller's client array state (which arrays are enabled,
+// their pointers, the GL_ARRAY_BUFFER binding, the client-active texture unit)
+// is saved with glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT) and restored,
+// so one entry of the client attribute stack must be free. Arrays the caller
+// left enabled are not read. The only state changed afterwards is the current
+// matrix, moved as described; the current texture coordinate is not set (the
+// glyph calls leave the last corner's).
 //
 // Scratch space: a call writes its quads (64 bytes a glyph) into space the
 // library keeps for the calling thread. Up to 16 glyphs fit in a fixed part
@@ -290,17 +301,25 @@ void drawTxfColouredText(const TxfFont* font, const char* text, int length);
 // signed character code, with the same glyphs, the same case fallback, a
 // missing glyph just as fatal (the same message, then abort), no escape
 // handling, and the current matrix left translated by the sum of the
-// advances. Costs one glyph lookup and four vertex writes a byte, plus one
-// draw call for the whole text. A length of 0 or less draws nothing.
+// advances. Costs one glyph lookup and four vertex writes a byte, plus the
+// draw calls of a batch (one up to 4096 glyphs). A length of 0 or less, a null
+// font or a null text draws nothing.
 void drawTxfTextBatch(const TxfFont* font, const char* text, int length);
 
 // Width of `length` bytes of UTF-8 text as drawTxfUtf8Text draws it, in
 // texels: the sum of the advances of the glyphs drawn, replacements included,
-// codes skipped not (truncated to an integer after each addition, as
-// measureTxfText does); and the font's ascent and descent. Any of `width`,
+// codes skipped not; and the font's ascent and descent. Any of `width`,
 // `ascent` and `descent` may be null for a value that is not wanted. Never
-// fatal. Costs the decoding and one glyph lookup a code when `width` is
-// wanted, nothing otherwise; no GL call, no allocation.
+// fatal:
+//  - the sum is exact (the advances are whole texels, added in 64 bits) and a
+//    width beyond the range of int is INT_MAX (or INT_MIN, for advances that
+//    run backwards), never a wrapped number;
+//  - a null text, or a length of 0 or less, is 0 texels wide;
+//  - a null font gives 0 for each value wanted.
+// Costs the decoding and one glyph lookup a code when `width` is wanted,
+// nothing otherwise; no GL call. Text of codes below U+0300 only takes no
+// allocation; other text is shaped as drawTxfUtf8Text shapes it, in the same
+// per-thread scratch space.
 void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                         int* descent);
 
@@ -328,6 +347,8 @@ void measureTxfUtf8Text(const TxfFont* font, const char* text, int length, int* 
 //    a code like any other, drawn with its glyph or the replacement (CR LF
 //    once). Text of codes below U+0300 only is drawn code by code with none
 //    of that; other text costs ICU's shaping too, in per-thread scratch space.
+//  - A null font, a null text or a length of 0 or less draws nothing and
+//    leaves the matrix as it was.
 // Costs what drawTxfTextBatch costs, plus the decoding.
 void drawTxfUtf8Text(const TxfFont* font, const char* text, int length);
 

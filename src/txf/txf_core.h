@@ -47,9 +47,11 @@
 //
 // Objects and contexts: every object here holds GL objects of the context that
 // was current when it was made, and every call on it (its destructor too) needs
-// that context current. A vertex array object is not shared between contexts,
-// so a renderer and its texts serve one context only; a TxfCoreFont's texture
-// is shared wherever the context shares textures.
+// that context current. With no context current at all, a call does nothing:
+// a draw draws nothing, a prepared text stays empty, and a destructor deletes
+// nothing (the GL objects then go with their context). A vertex array object is not shared between
+// contexts, so a renderer and its texts serve one context only; a TxfCoreFont's texture is shared
+// wherever the context shares textures.
 //
 // GL state. A draw sets, and leaves set (nothing is read back, so a program
 // that relies on any of these sets it again afterwards):
@@ -76,7 +78,9 @@
 //
 // No call raises a GL error or a debug-output warning when used as documented,
 // and nothing here prints or aborts: a renderer or font that cannot be made
-// says why in failure(), and then draws nothing.
+// says why in failure(), and then draws nothing. Nor does a draw with a null
+// matrix, or one made while no context is current, and a style's values out
+// of range are taken as txf_style.h says, alike in the fixed-function calls.
 #pragma once
 
 #include "txf.h"
@@ -209,16 +213,18 @@ public:
   void prepare(TxfCoreText& text, const TxfCoreFont& font, const char* utf8, int length);
 
   // Draws a prepared text with its layout origin at (x, y), under `matrix`,
-  // in `style`. Cost: one draw call, no upload; a few uniforms set when they
-  // differ from the last draw's. A text of more than 128 quads drawn in one
-  // layer is drawn by one glMultiDrawElementsBaseVertex, in pieces of 128
-  // quads, which Mesa's llvmpipe draws twice as fast as one long draw.
+  // in `style`; nothing when `matrix` is null. Cost: one draw call, no
+  // upload; a few uniforms set when they differ from the last draw's. A text
+  // of more than 128 quads drawn in one layer is drawn by one
+  // glMultiDrawElementsBaseVertex, in pieces of 128 quads, which Mesa's
+  // llvmpipe draws twice as fast as one long draw.
   const char* draw(const TxfCoreText& text, float x, float y, const float matrix[16],
                    const TxfTextStyle& style = {});
   // Draws a layout as it is: its quads written straight into the renderer's
   // streaming buffer (one upload of 64 bytes a quad, no allocation once the
   // buffer has grown to the texts drawn), then one draw call. The layout's
-  // font must be `font`'s.
+  // font must be `font`'s; another font's layout, or a null `matrix`, draws
+  // nothing.
   const char* draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
                    const float matrix[16], const TxfTextStyle& style = {});
   // `length` bytes of UTF-8 text on one line (laid out as prepare does), then
@@ -242,10 +248,12 @@ public:
   // style's spread is not the one the font records: drawn with the font's");
   // otherwise a draw returns null. outlineWidth + shadowSoftness is cut to
   // spread - 2 texels: farther out the field holds no distance, and the glyph's
-  // rectangle would show. A coverage font has no distances: its glyphs are
-  // drawn in `colour` with the texels as alpha, and a shadow is the same
-  // glyphs moved by the offset in the shadow's colour (no outline, no
-  // softness).
+  // rectangle would show. Any other value out of range is taken as
+  // txf_style.h says (a spread that is no positive finite number as the
+  // font's, else 8; a shadow at an offset that is not finite not drawn, ...). A coverage font
+  // has no distances: its glyphs are drawn in `colour` with the texels as
+  // alpha, and a shadow is the same glyphs moved by the offset in the
+  // shadow's colour (no outline, no softness).
 
 private:
   struct State; // programs, buffers and the uniforms last set, in txf_core.cpp

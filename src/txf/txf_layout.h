@@ -300,10 +300,11 @@ std::size_t writeTxfLayoutVertices(const TxfLayout& layout, TxfVertex* out, std:
 // current context, GL_TEXTURE_2D enabled and the font's texture bound; client
 // array state saved and restored), except that the current matrix is not
 // moved: a layout is placed by the caller's matrix, not continued from.
-// Costs one glDrawArrays(GL_QUADS) straight from the layout's own vertices:
-// no copy, no allocation, no lookup; and for a font that grew since its
-// texture was last brought up to date, the upload of the rows that changed
-// first (refreshTxfTexture, txf.h).
+// Costs the draw calls of the batched calls of txf.h (pieces of 16 quads, one
+// glMultiDrawArrays for every 4096 quads where the renderer has it) straight
+// from the layout's own vertices: no copy, no allocation, no lookup; and for
+// a font that grew since its texture was last brought up to date, the upload
+// of the rows that changed first (refreshTxfTexture, txf.h).
 void drawTxfLayout(const TxfLayout& layout);
 
 // Hit testing for carets. A caret stands before a grapheme cluster, never

@@ -13,6 +13,21 @@
 // is drawn with them, whatever the style says.
 #pragma once
 
+// Values outside these meanings are taken alike by every call that draws a
+// style, as the nearest sound style, so that no float can crash, hang or
+// garble a draw:
+//  - a colour component is cut to 0 to 1; one that is not a number is 0 (a
+//    colour whose alpha is not a number is not drawn);
+//  - an outline width or a shadow softness below 0, or not a number, is 0;
+//    above the spread less 2 texels, infinity included, it is cut to that
+//    (both together, the width first);
+//  - a shadow whose offset is infinite or not a number is not drawn (huge
+//    finite offsets are drawn where they put it, out of sight);
+//  - a spread that is not a positive finite number is the spread the font
+//    records, else 8 (the default, 0, is so too); a font that records its
+//    spread is drawn with it whatever the style says, and the drawing calls
+//    say so when the style's differs.
+
 struct TxfColour {
   float red = 1, green = 1, blue = 1, alpha = 1;
 };

@@ -59,9 +59,10 @@ class TxfLayout; // txf_layout.h
 // Like setUpTxfTexture it writes the font's textureName, so no other thread may
 // use the font meanwhile.
 // Returns the font's textureName; or 0 when there is nothing to draw with: the
-// font has no image, or GL took no image (too large, or not a power of two on a
-// GL 1.x renderer without mipmaps), in which case a name the call generated is
-// deleted again and GL's error is left for glGetError.
+// font is null or has no image, or no GL context is current (nothing is done
+// then, the font is left as it was), or GL took no image (too large, or not a
+// power of two on a GL 1.x renderer without mipmaps), in which case a name the
+// call generated is deleted again and GL's error is left for glGetError.
 // Cost: the upload of W x H bytes, a third more with mipmaps, plus making the
 // chain.
 GLuint setUpTxfReadyTexture(TxfFont* font, bool withMipmaps);
@@ -118,8 +119,12 @@ void releaseTxfFontAndTexture(TxfFont* font);
 // outline or shadow lies over its neighbour. The outline width and the
 // softness after it are cut to the style's spread less 2 texels, which must
 // be the font's: farther out the field holds no distance, and the glyph
-// rectangles would show. The core-profile renderer draws the same layers
-// with the same cut.
+// rectangles would show. Values out of range (not numbers, infinities,
+// negative widths, colours beyond 0 to 1, a spread that is no positive
+// number) are taken as txf_style.h says: never more passes than above, never
+// a crash. The core-profile renderer draws the same layers with the same cut
+// and the same rules. A null font, a null text or a length of 0 or less draws
+// nothing and leaves the matrix as it was.
 //
 // GL state: the call binds the font's texture and enables GL_TEXTURE_2D itself
 // (on the active texture unit), sets GL_MODULATE, the alpha test, blending,
@@ -131,10 +136,11 @@ void releaseTxfFontAndTexture(TxfFont* font);
 // glPopMatrix: one entry of the current matrix's stack). The client array state
 // is that of drawTxfUtf8Text.
 //
-// Cost: one drawTxfUtf8Text a pass (decoding, lookups and one draw call), plus
-// a measure of the text. Opaque colours: one pass a layer, so the glyphs
+// Cost: one drawTxfUtf8Text a pass (decoding, lookups and its draw calls),
+// plus a measure of the text. Opaque colours: one pass a layer, so the glyphs
 // alone take one, outlined two, with a hard shadow three; a translucent layer
-// takes two, a soft shadow two for each band of it and one more for its inside.
+// takes two, a soft shadow two for each band of it and one more for its
+// inside: 22 passes at most.
 const char* drawTxfStyledText(const TxfFont* font, const char* text, int length,
                               const TxfTextStyle& style);
 
@@ -142,8 +148,8 @@ const char* drawTxfStyledText(const TxfFont* font, const char* text, int length,
 // current matrix's origin and each glyph on its exact texels, in `style`: the
 // layers, passes and GL state of the call above, except that the current
 // matrix is left as it was, as drawTxfLayout leaves it. An empty layout draws
-// nothing. Cost: one drawTxfLayout a pass (one draw call from the layout's own
-// vertices).
+// nothing. Cost: one drawTxfLayout a pass, straight from the layout's own
+// vertices.
 const char* drawTxfStyledText(const TxfLayout& layout, const TxfTextStyle& style);
 
 // ---------------------------------------------------------------------------

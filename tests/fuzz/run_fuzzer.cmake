@@ -8,7 +8,7 @@
 #                  orders, tiny atlases, extension blocks with kerning pairs and
 #                  a distance field's kind), F0 fonts from MKTXF, and texts with
 #                  every kind of colour escape, whole and cut, UTF-8 texts, and
-#                  texts to lay out
+#                  texts to lay out (a style starts from the empty input)
 #   -DSTEP=run     fuzz TARGET for SECONDS seconds on its corpus and seeds;
 #                  any crash, sanitizer report or leak fails
 cmake_minimum_required(VERSION 3.25)
@@ -96,6 +96,8 @@ if(STEP STREQUAL "build")
     "hebrew|TF00abc אבג (דה) 123 def"
     "arabic|LF00بتل لا بَت ١٢ abc"
     "invisible|@700so­ft­hy­phen zero​width⁠join﻿")
+  # A style's input is its floats; the empty input, the default style, is the seed.
+  file(MAKE_DIRECTORY ${FUZZ_BINARY_DIR}/txf_style_fuzz/seeds)
 elseif(STEP STREQUAL "run")
   set(corpus ${FUZZ_BINARY_DIR}/${TARGET}/corpus)
   file(MAKE_DIRECTORY ${corpus})

@@ -17,15 +17,24 @@ const std::string guidePath = std::string(GLTOUR_SOURCE_DIR) + "/docs/txf-librar
 // What a guide program must do, built against the installation.
 using Check = std::function<void(const std::string& binary)>;
 
-// Each program runs with no argument: its font is then the one of the
-// directory it was built with (the installation's font directory).
+// Each program runs with no argument first: its font is then the one of the
+// directory it was built with (the installation's font directory). The
+// measuring one then measures a text with characters the font lacks, a tab
+// and a byte that is no UTF-8, which the measure the examples use would end
+// the program at.
 void measuresText(const std::string& binary) {
-  const guide::CommandRun run = guide::runCommand(guide::shellWord(binary));
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(std::regex_match(
-      run.output, std::regex("[1-9][0-9]* texels wide, [1-9][0-9]* above the baseline, "
-                             "[0-9]+ below\n")))
-      << run.output;
+  const std::string texts[] = {"", "Gr\xC3\xBC\xC3\x9F"
+                                   "e\t\xE2\x82\xAC \xFF"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const guide::CommandRun run = guide::runCommand(
+        guide::shellWord(binary) + (text.empty() ? "" : " " + guide::shellWord(text)));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::regex_match(
+        run.output, std::regex("[1-9][0-9]* texels wide, [1-9][0-9]* above the baseline, "
+                               "[0-9]+ below\n")))
+        << run.output;
+  }
 }
 
 // Text on a black background, as opposed to nothing, or a box for every

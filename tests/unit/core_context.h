@@ -12,6 +12,7 @@
 #undef Bool
 
 #include "txf_fixture.h"
+#include "txf_no_context.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -69,23 +70,7 @@ inline void useWindow(Profile profile) {
   glDebugMessageCallback(collect, nullptr);
 }
 
-// While it lives, no context is current; then the one that was is again.
-class NoCurrentContext {
-public:
-  NoCurrentContext()
-      : display_(glXGetCurrentDisplay()), drawable_(glXGetCurrentDrawable()),
-        context_(glXGetCurrentContext()) {
-    glXMakeCurrent(display_, 0, nullptr);
-  }
-  ~NoCurrentContext() { glXMakeCurrent(display_, drawable_, context_); }
-  NoCurrentContext(const NoCurrentContext&) = delete;
-  NoCurrentContext& operator=(const NoCurrentContext&) = delete;
-
-private:
-  Display* display_;
-  GLXDrawable drawable_;
-  GLXContext context_;
-};
+using txf_fixture::NoCurrentContext;
 
 // The back buffer cleared to `background` (alpha 0), drawn to and read from,
 // with a viewport of the whole window.

@@ -388,6 +388,40 @@ TEST(MktxfErrors, NeverWritesOverTheFontItReads) {
   }
 }
 
+// An output name of any length a directory takes is written, new or over an
+// old font, though its temporary ".NAME.XXXXXX" would pass that length (the
+// temporary then has the name's beginning, up to a whole UTF-8 character);
+// one byte longer is refused with nothing left behind.
+TEST(MktxfOutput, NamesOfEveryLegalLengthAreWritten) {
+  const std::string directory = testDirectory();
+  auto nameOf = [](std::size_t bytes, const std::string& letter) {
+    std::string name = "x";
+    while (name.size() + letter.size() + 4 <= bytes)
+      name += letter;
+    return name + std::string(bytes - name.size() - 4, 'y') + ".txf";
+  };
+  const std::vector<std::string> names = {nameOf(247, "a"), nameOf(248, "b"), nameOf(255, "c"),
+                                          nameOf(255, "\xC3\xA9")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    for (const bool replacing : {false, true}) {
+      SCOPED_TRACE(replacing ? "replacing a font" : "a new font");
+      const ToolRun run = runMktxf({"--size", "12", "DejaVu Sans", directory + "/" + name});
+      ASSERT_EQ(run.status, 0) << run.output;
+      EXPECT_TRUE(FontPtr(readTxfFile((directory + "/" + name).c_str()))) << txfLoadFailure;
+    }
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(entries(directory), sorted);
+
+  const ToolRun tooLong =
+      runMktxf({"--size", "12", "DejaVu Sans", directory + "/" + nameOf(256, "d")});
+  EXPECT_NE(tooLong.status, 0);
+  EXPECT_NE(tooLong.output.find("File name too long"), std::string::npos) << tooLong.output;
+  EXPECT_EQ(entries(directory), sorted);
+}
+
 TEST(MktxfOutput, ReplacesTheFileALinkNamesAndKeepsItsMode) {
   // A new file gets the mode a new file gets; a replaced one keeps its own.
   const std::string directory = testDirectory();

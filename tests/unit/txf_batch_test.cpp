@@ -1,9 +1,12 @@
 // drawTxfTextBatch against drawTxfText: the same pictures, the same quads,
 // the same final matrix, the same failure; the caller's client arrays kept;
-// no allocation once the scratch space has grown.
+// no allocation once the scratch space has grown; what a renderer's version
+// string says it has. Run again on a renderer that says it is GL 1.1.
 #define GL_GLEXT_PROTOTYPES // buffer objects, for a caller that uses them
+#include "txf/draw/txf_gl_version.h"
 #include "txf_drawing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -154,8 +157,22 @@ TEST(TxfBatch, HandsGlTheQuadsOfTheGlyphCalls) {
                                       {' ', 0, 0, 0, 0, 4, 24, 0}}));
   ASSERT_TRUE(font) << txfLoadFailure;
   prepare(*font);
-  for (const std::string text : {"AB", "abz", "BaAbz", "z z"}) {
-    SCOPED_TRACE(text);
+  // Long texts go to GL in pieces, and in calls of many pieces: one piece and
+  // a glyph more, and a call's worth with a piece and a part of one more.
+  std::string pieces;
+  while (pieces.size() < 4096 + 16 + 5)
+    pieces += "ABabz";
+  pieces.resize(4096 + 16 + 5);
+  for (const std::string& text : {std::string("AB"), std::string("abz"), std::string("BaAbz"),
+                                  std::string("z z"), pieces.substr(0, 17), pieces}) {
+    SCOPED_TRACE(text.substr(0, 20) +
+                 (text.size() > 20 ? "... (" + std::to_string(text.size()) + ")" : ""));
+    // A view wide enough for every glyph (none moves more than 9 texels on),
+    // so that none is clipped away.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, std::max<double>(windowSize, 10.0 * text.size()), 0, windowSize, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(3, 40, 0);
     const auto expected =
@@ -304,4 +321,45 @@ TEST(TxfBatch, DrawsInPartsWhenTheScratchCannotGrow) {
   for (std::size_t i = 0; i < drawn.size(); ++i)
     EXPECT_TRUE(same(drawn[i], expected[i], 1e-2f)) << i << ": " << drawn[i] << " " << expected[i];
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// GL_VERSION strings as renderers write them, and what they are taken to
+// offer; the context these tests run in says what it was asked to.
+TEST(TxfBatch, VersionStringsSayWhatTheRendererHas) {
+  using txf_detail::GlVersion;
+  const struct {
+    const char* string;
+    int major, minor;
+  } cases[] = {
+      {"1.1 Mesa 22.3.6", 1, 1},
+      {"1.4", 1, 4},
+      {"4.5 (Compatibility Profile) Mesa 22.3.6", 4, 5},
+      {"1.0 Irix 6.2", 1, 0},
+      {"10.2.1 NVIDIA 999.1", 10, 2},
+      {"OpenGL ES 3.2 Mesa 22.3.6", 0, 0},
+      {"2", 0, 0},
+      {"", 0, 0},
+      {nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.string ? c.string : "null");
+    const GlVersion v = GlVersion::of(c.string);
+    EXPECT_EQ(v.major, c.major);
+    EXPECT_EQ(v.minor, c.minor);
+  }
+  EXPECT_TRUE(GlVersion::of("1.4").atLeast(1, 4));
+  EXPECT_FALSE(GlVersion::of("1.3").atLeast(1, 4));
+  EXPECT_TRUE(GlVersion::of("2.0").atLeast(1, 4));
+  EXPECT_TRUE(GlVersion::of("10.0").atLeast(9, 9));
+  EXPECT_FALSE(GlVersion::of(nullptr).atLeast(1, 1));
+
+  useGlWindow();
+  const GlVersion context = GlVersion::of(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (const char* asked = std::getenv("MESA_GL_VERSION_OVERRIDE")) {
+    const GlVersion wanted = GlVersion::of(asked);
+    EXPECT_EQ(context.major, wanted.major);
+    EXPECT_EQ(context.minor, wanted.minor);
+  } else {
+    EXPECT_TRUE(context.atLeast(1, 5));
+  }
 }

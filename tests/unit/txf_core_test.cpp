@@ -9,11 +9,13 @@
 #include "glyph_fidelity.h"
 #include "txf/txf_core.h"
 #include "txf/txf_make.h"
+#include "txf_style_cases.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -479,6 +481,39 @@ TEST_F(TxfCore, OutlineAndShadowShowInTheirColours) {
   }
 }
 
+// A style's values out of range draw exactly as the sound style txf_style.h
+// takes them for, with either kind of font (a spread of 0 once drew every
+// glyph's rectangle, and a spread that was not a number no text at all).
+TEST_F(TxfCore, ValuesOutOfRangeDrawAsTheNearestSoundStyle) {
+  const FontPtr field = makeFont("--size 32 --distance-field", "field.txf");
+  const FontPtr coverage = makeFont("--size 32", "coverage.txf");
+  ASSERT_TRUE(field && coverage);
+  core_context::useWindow(Profile::core);
+  TxfCoreRenderer renderer;
+  const struct {
+    const char* name;
+    const TxfFont& txf;
+    TxfFontKind kind;
+  } fonts[] = {{"distance field", *field, TxfFontKind::distanceField},
+               {"coverage", *coverage, TxfFontKind::coverage}};
+  const core_context::Matrix view = core_context::pixelView(60, 150, 3);
+  for (const auto& f : fonts) {
+    const TxfCoreFont font(f.txf, f.kind);
+    const TxfLayout layout = layOutTxfText(&f.txf, "Rag", 3);
+    auto drawn = [&](const TxfTextStyle& style) {
+      core_context::clear(harness::colours::black);
+      renderer.draw(font, layout, 0, 0, view.data(), style);
+      return core_context::readPicture().rgba;
+    };
+    for (const txf_style_cases::Case& c : txf_style_cases::outOfRange()) {
+      SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+      const std::vector<GLubyte> expected = drawn(c.drawnAs);
+      EXPECT_GT(std::count(expected.begin(), expected.end(), GLubyte(255)), 3000);
+      EXPECT_EQ(drawn(c.given), expected);
+    }
+  }
+}
+
 #endif
 
 namespace {
@@ -649,7 +684,8 @@ TEST_F(TxfCore, FontTextureIsTheImageWhateverTheUnpackState) {
 
 // What cannot be drawn draws nothing and raises no GL error: a renderer and a
 // font made with no context current say so, a font without an image says so,
-// and a layout of another font, or an empty text, leaves the picture as it was.
+// and a layout of another font, an empty text, a null matrix or a draw with no
+// context current leaves the picture as it was.
 TEST_F(TxfCore, WhatCannotBeDrawnSaysWhyAndDrawsNothing) {
   core_context::useWindow(Profile::core);
   FontFile file = fontWith({{'A', 4, 4, 0, 0, 5, 0, 0}}, 8, 8);
@@ -690,6 +726,36 @@ TEST_F(TxfCore, WhatCannotBeDrawnSaysWhyAndDrawsNothing) {
   const core_context::Picture picture = core_context::readPicture();
   EXPECT_EQ(std::count(picture.rgba.begin(), picture.rgba.end(), GLubyte(0)),
             std::ptrdiff_t(3 * picture.rgba.size() / 4));
+
+  // Nor does a null matrix, nor a draw while no context is current.
+  const TxfLayout same = layOutTxfText(txf.get(), "AAA", 3);
+  renderer.prepare(text, font, same);
+  EXPECT_EQ(text.quadCount(), 3u);
+  renderer.draw(font, same, 0, 0, nullptr);
+  renderer.draw(font, "AAA", 3, 0, 0, nullptr);
+  renderer.draw(text, 0, 0, nullptr);
+  // Objects made with the context and let go while there is none delete
+  // nothing (their GL objects go with the context), and a text prepared then
+  // stays empty.
+  auto spareRenderer = std::make_unique<TxfCoreRenderer>();
+  auto spareFont = std::make_unique<TxfCoreFont>(*txf, TxfFontKind::coverage);
+  auto spareText = std::make_unique<TxfCoreText>();
+  renderer.prepare(*spareText, font, same);
+  TxfCoreText unprepared;
+  {
+    const core_context::NoCurrentContext none;
+    renderer.draw(font, same, 0, 0, view.data());
+    renderer.draw(font, "AAA", 3, 0, 0, view.data());
+    renderer.draw(text, 0, 0, view.data());
+    renderer.prepare(unprepared, font, same);
+    EXPECT_EQ(unprepared.quadCount(), 0u);
+    spareRenderer.reset();
+    spareFont.reset();
+    spareText.reset();
+  }
+  const core_context::Picture still = core_context::readPicture();
+  EXPECT_EQ(std::count(still.rgba.begin(), still.rgba.end(), GLubyte(0)),
+            std::ptrdiff_t(3 * still.rgba.size() / 4));
 
   // The same font's layout does draw.
   renderer.draw(font, "AAA", 3, 0, 0, view.data());

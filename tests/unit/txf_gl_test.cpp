@@ -1,7 +1,10 @@
 // The font texture and text drawing in a real GL context on the tests' Xvfb.
+#include "txf/txf_layout.h"
 #include "txf/txf_text.h"
 #include "txf_fixture.h"
+#include "txf_no_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace txf_fixture;
@@ -289,6 +292,43 @@ TEST(TxfReadyTexture, NothingToDrawWithGivesNoTexture) {
     EXPECT_EQ(font->textureName, 0u);
     EXPECT_EQ(glGetError(), c.error);
   }
+  for (const bool mipmaps : {false, true})
+    EXPECT_EQ(setUpTxfReadyTexture(nullptr, mipmaps), 0u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// With no context current, as before a program makes its window, the ready
+// texture is none and the font is left as it was, with mipmaps too (GLU once
+// made them from sizes GL never gave, and crashed), and the calls that draw
+// draw nothing. Back in the context, nothing is drawn, no error is left, and
+// the same font then sets up.
+TEST(TxfReadyTexture, NoContextGivesNoTextureAndDrawsNothing) {
+  useGlWindow(windowSize, windowSize);
+  FontPtr font = blockFont();
+  ASSERT_TRUE(font) << txfLoadFailure;
+  usePixelView(windowSize, windowSize);
+  const TxfLayout layout = layOutTxfText(font.get(), "Hi", 2);
+  TxfTextStyle outlined;
+  outlined.outlineWidth = 2;
+  {
+    const NoCurrentContext none;
+    for (const bool mipmaps : {false, true})
+      EXPECT_EQ(setUpTxfReadyTexture(font.get(), mipmaps), 0u);
+    EXPECT_EQ(font->textureName, 0u);
+    drawTxfUtf8Text(font.get(), "Hi", 2);
+    drawTxfTextBatch(font.get(), "Hi", 2);
+    drawTxfStyledText(font.get(), "Hi", 2, outlined);
+    drawTxfStyledText(layout, outlined);
+    drawTxfLayout(layout);
+  }
+  glFinish();
+  std::vector<GLubyte> rgb(3 * windowSize * windowSize, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, windowSize, windowSize, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  EXPECT_EQ(std::count(rgb.begin(), rgb.end(), GLubyte(0)), std::ptrdiff_t(rgb.size()));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_NE(setUpTxfReadyTexture(font.get(), true), 0u);
+  releaseTxfFontAndTexture(font.release());
 }
 
 // Coverage drawn through the ready texture with blending is an exact mix of

@@ -6,11 +6,14 @@
 // alpha test cuts at the outline.
 #include "txf/txf_layout.h"
 #include "txf/txf_text.h"
+#include "txf_drawing.h"
 #include "txf_fixture.h"
+#include "txf_style_cases.h"
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace txf_fixture;
 using harness::Rgb;
@@ -393,6 +396,39 @@ TEST(TxfStyledText, LayoutTakesTheStyleWhereItsMatrixPutsIt) {
 
   const harness::Image empty = picture(blue, [&] { drawTxfStyledText(TxfLayout{}, style); });
   EXPECT_EQ(empty.count(blue, 0), canvasSize * canvasSize);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A style's values out of range draw exactly as the sound style txf_style.h
+// takes them for. A soft shadow of any softness is at most 8 bands: with a
+// huge spread nothing cuts a huge softness, whose band count once overflowed
+// and had the call run on without end.
+TEST(TxfStyledText, ValuesOutOfRangeDrawAsTheNearestSoundStyle) {
+  const char* text = "Rag";
+  for (const txf_style_cases::Case& c : txf_style_cases::outOfRange()) {
+    SCOPED_TRACE(c.name);
+    const harness::Image expected = styled(text, teal, c.drawnAs);
+    EXPECT_EQ(
+        mismatches(
+            styled(text, teal, c.given), [&](int x, int y) { return expected.atGl(x, y); }, 0),
+        0);
+  }
+
+  for (const float huge : {1.08e9f, 3e38f}) {
+    SCOPED_TRACE(huge);
+    TxfTextStyle style = txf_style_cases::everyPart();
+    style.spread = huge;
+    style.shadowSoftness = huge;
+    useGlWindow(canvasSize, canvasSize);
+    usePixelView(canvasSize, canvasSize);
+    glTranslatef(originX, originY, 0);
+    const auto quads = txf_drawing::drawnQuads([&] {
+      drawTxfStyledText(&distanceField(), text, static_cast<int>(std::strlen(text)), style);
+    });
+    // The translucent shadow's 8 bands and its inside, two passes each; one
+    // for the outline, one for the glyphs: 20 passes over 3 glyphs.
+    EXPECT_EQ(quads.size(), 20u * 3);
+  }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -1,6 +1,8 @@
 // Glyph lookup with its case fallback and fatal end, and measuring text with
-// colour escapes. None of this needs a GL context.
+// colour escapes, exactly however long it is. None of this needs a GL context.
 #include "txf_fixture.h"
+
+#include <climits>
 
 using namespace txf_fixture;
 
@@ -14,6 +16,12 @@ FontPtr lettersFont() {
 }
 
 const char* const missingMessage = "txf: tried to access unavailable font character ";
+
+// The two measuring calls, which count widths alike.
+const struct {
+  const char* name;
+  void (*measure)(const TxfFont*, const char*, int, int*, int*, int*);
+} measureCalls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
 
 } // namespace
 
@@ -128,12 +136,7 @@ TEST(TxfMeasure, EscapeCutOffByTheLengthEndsTheText) {
 TEST(TxfMeasure, NullOutputsAreValuesNotWanted) {
   const FontPtr font = lettersFont();
   ASSERT_TRUE(font) << txfLoadFailure;
-  using Measure = void (*)(const TxfFont*, const char*, int, int*, int*, int*);
-  const struct {
-    const char* name;
-    Measure measure;
-  } calls[] = {{"bytes", measureTxfText}, {"UTF-8", measureTxfUtf8Text}};
-  for (const auto& call : calls) {
+  for (const auto& call : measureCalls) {
     for (int wanted = 0; wanted < 8; ++wanted) {
       SCOPED_TRACE(std::string(call.name) + ", outputs wanted " + std::to_string(wanted));
       int values[3] = {-1, -1, -1}; // width, ascent, descent
@@ -149,4 +152,35 @@ TEST(TxfMeasure, NullOutputsAreValuesNotWanted) {
         call.measure(font.get(), "c", 1, nullptr, outputs[1], outputs[2]);
     }
   }
+}
+
+// Both measuring calls sum a long text's advances exactly, and cut a width
+// beyond the range of int to INT_MAX or INT_MIN: a sum in floats loses texels
+// past 2^24 (a million 'W' came to 98,521,664), and one in ints wraps to a
+// negative width. The sum itself may pass the range and come back into it.
+TEST(TxfMeasure, LongTextsMeasureExactlyAndSaturate) {
+  // 'W' moves 99 texels on, 'b' 100 back.
+  const FontPtr font =
+      load(fontWith({{'W', 8, 10, 0, 0, 99, 0, 0}, {'b', 6, 10, 0, 0, -100, 10, 0}}));
+  ASSERT_TRUE(font) << txfLoadFailure;
+  const std::string millionW(1000000, 'W'), manyW(22000000, 'W'), manyB(22000000, 'b');
+  const struct {
+    const char* name;
+    std::string text;
+    int width;
+  } cases[] = {
+      {"a million W", millionW, 99000000},
+      {"22 million W", manyW, INT_MAX},
+      {"22 million b", manyB, INT_MIN},
+      {"out of range and back", manyW + manyB, 22000000 * (99 - 100)},
+  };
+  for (const auto& call : measureCalls)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(call.name) + ", " + c.name);
+      int width = 0, ascent = 0, descent = 0;
+      call.measure(font.get(), c.text.data(), static_cast<int>(c.text.size()), &width, &ascent,
+                   &descent);
+      EXPECT_EQ(width, c.width);
+      EXPECT_EQ(ascent, 10);
+    }
 }

@@ -1,5 +1,6 @@
 // UTF-8 text: accented Latin and Greek from a font mktxf makes, ill-formed
-// sequences, and codes the font has no glyph for.
+// sequences, codes the font has no glyph for, and null fonts and texts.
+#include "txf/txf_text.h"
 #include "txf_drawing.h"
 
 #include <map>
@@ -213,5 +214,43 @@ TEST(TxfUtf8, MissingCodeFallsBackToReplacementThenQuestionMarkThenNothing) {
   prepare(*bare);
   EXPECT_EQ(penAfter([&] { drawUtf8(*bare, "\xCE\xB1\xCE\xB2"); }), 0.0f);
   EXPECT_EQ(measuredWidth(*bare, "\xCE\xB1\xCE\xB2"), 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The calls that take a string and a font never fail on a null one: they draw
+// nothing and leave the matrix as it was, and the measure gives 0 for every
+// value it would have taken from the font. The same calls with both do draw.
+TEST(TxfUtf8, NullFontOrTextDrawsAndMeasuresNothing) {
+  useGlWindow();
+  const FontPtr font = load(fontOf({'A', 'B'}));
+  ASSERT_TRUE(font) << txfLoadFailure;
+  prepare(*font);
+  using Draw = void (*)(const TxfFont*, const char*, int);
+  const struct {
+    const char* name;
+    Draw draw;
+  } calls[] = {
+      {"drawTxfUtf8Text", drawTxfUtf8Text},
+      {"drawTxfTextBatch", drawTxfTextBatch},
+      {"drawTxfStyledText",
+       [](const TxfFont* f, const char* t, int n) { drawTxfStyledText(f, t, n, TxfTextStyle{}); }},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.name);
+    EXPECT_TRUE(drawnInView([&] { call.draw(nullptr, "AB", 2); }).empty());
+    EXPECT_EQ(penAfter([&] { call.draw(nullptr, "AB", 2); }), 0.0f);
+    EXPECT_TRUE(drawnInView([&] { call.draw(font.get(), nullptr, 5); }).empty());
+    EXPECT_EQ(penAfter([&] { call.draw(font.get(), nullptr, 5); }), 0.0f);
+    EXPECT_EQ(drawnCodes(*font, [&] { call.draw(font.get(), "AB", 2); }),
+              (std::vector<int>{'A', 'B'}));
+  }
+
+  int width = -1, ascent = -1, descent = -1;
+  measureTxfUtf8Text(nullptr, "AB", 2, &width, &ascent, &descent);
+  EXPECT_EQ(std::vector<int>({width, ascent, descent}), std::vector<int>({0, 0, 0}));
+  measureTxfUtf8Text(font.get(), nullptr, 5, &width, &ascent, &descent);
+  EXPECT_EQ(std::vector<int>({width, ascent, descent}), std::vector<int>({0, 10, 3}));
+  measureTxfUtf8Text(font.get(), "AB", -2, &width, nullptr, nullptr);
+  EXPECT_EQ(width, 0);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

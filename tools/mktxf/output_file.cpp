@@ -1,5 +1,6 @@
 #include "output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -70,14 +71,33 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The temporary for `target` in its `directory`: ".NAME.XXXXXX", hidden beside
+// it, for mkstemp. A name within 8 bytes of the longest the directory takes
+// (or a path within as much of PATH_MAX) leaves no room for that: the
+// temporary then keeps only the name's beginning, up to a whole UTF-8
+// character, and mkstemp's random part keeps it apart from any other. Empty
+// when even the directory leaves no room.
+std::string temporaryFor(const std::string& directory, const std::string& target) {
+  const std::string name = target.substr(target.rfind('/') + 1); // npos + 1 is 0
+  constexpr std::size_t added = 8;                               // "." and ".XXXXXX"
+  const long nameMax = pathconf(directory.c_str(), _PC_NAME_MAX);
+  const std::size_t longestName = nameMax > 0 ? std::size_t(nameMax) : NAME_MAX;
+  const std::size_t fixed = directory.size() + 1 + added; // the bytes besides the name's
+  if (longestName <= added || fixed >= PATH_MAX)
+    return {};
+  std::size_t kept = std::min({name.size(), longestName - added, PATH_MAX - 1 - fixed});
+  while (kept > 0 && kept < name.size() && (name[kept] & 0xC0) == 0x80)
+    --kept; // not inside a character's bytes
+  return directory + "/." + name.substr(0, kept) + ".XXXXXX";
+}
+
 // Writes `target` (a regular file whose status is `old`, or none when null)
 // through a temporary file in its directory; `path` is the name the user gave.
 void replaceFile(const std::string& target, const struct stat* old,
                  const std::vector<std::uint8_t>& bytes, const std::string& path) {
   const std::string directory = directoryOf(target);
-  const std::string temporary =
-      directory + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX"; // npos + 1 is 0
-  if (temporary.size() >= sizeof temporaryName)
+  const std::string temporary = temporaryFor(directory, target);
+  if (temporary.empty() || temporary.size() >= sizeof temporaryName)
     fail(path, ENAMETOOLONG);
   int temporaryFd = -1;
   {

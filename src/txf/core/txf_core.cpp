@@ -5,7 +5,7 @@
 
 #include "txf/txf_core.h"
 
-#include "txf/text/txf_style_reach.h"
+#include "txf/core/txf_core_layers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +15,7 @@
 
 namespace {
 
-// At most three layers a text: shadow, outline, glyphs.
-constexpr int maxLayers = 3;
+constexpr int maxLayers = txf_detail::maxCoreLayers;
 
 // Two variants of each shader: for text drawn as one layer (the glyphs alone),
 // and for text with a shadow or an outline, drawn as instances of one draw,
@@ -50,18 +49,19 @@ void main() {
 )";
 
 // A coverage texel is the glyph's alpha. A distance-field texel holds the
-// distance to the outline, 128 on it, falling by 128 / spread a texel outwards;
-// a layer's coverage ramps from its edge.x to its edge.y (texels from the
-// outline, positive inside), widened by one pixel: `pixel` is how many texels
-// of distance one pixel spans here, the length of the distance's screen-space
-// gradient, so the antialiased ramp stays one pixel wide at any magnification
-// and in any direction (fwidth's |dx| + |dy| would blur diagonal edges by up
-// to 1.4). Colours are straight and written premultiplied.
+// distance to the outline, 128 on it, falling by 128 / spread a texel
+// outwards; the shader works in those units (the texel value less 128,
+// positive inside), which stay within a few hundred whatever the spread. A
+// layer's coverage ramps from its edge.x to its edge.y, widened by one pixel:
+// `pixel` is how much distance one pixel spans here, the length of the
+// distance's screen-space gradient, so the antialiased ramp stays one pixel
+// wide at any magnification and in any direction (fwidth's |dx| + |dy| would
+// blur diagonal edges by up to 1.4). Colours are straight and written
+// premultiplied.
 constexpr const char* fragmentShader = R"(
 uniform sampler2D atlas;
 uniform vec4 colours[3];
 uniform vec2 edges[3];
-uniform float spread;
 in vec2 atlasCoord;
 out vec4 fragColour;
 #if LAYERS
@@ -73,7 +73,7 @@ const int layer = 0;
 void main() {
   float texel = texture(atlas, atlasCoord).a;
 #if DISTANCE_FIELD
-  float distance = (texel * 255.0 - 128.0) * (spread / 128.0);
+  float distance = texel * 255.0 - 128.0;
   float pixel = max(length(vec2(dFdx(distance), dFdy(distance))), 1e-4);
   vec2 edge = edges[layer];
   float coverage = clamp((distance - edge.x + 0.5 * pixel) / (edge.y - edge.x + pixel), 0.0, 1.0);
@@ -90,9 +90,17 @@ constexpr std::size_t quadBytes = 4 * vertexBytes;
 // Quads in each piece of a long text's draw (see submit).
 constexpr std::size_t pieceQuads = 128;
 
+// Whether a context is current. Every call checks before it reaches GL:
+// libepoxy finds a function on its first call through the current context,
+// and without one it aborts. (glGetString is GL 1.0's, which it finds in the
+// library itself.)
+bool contextCurrent() {
+  return glGetString(GL_VERSION) != nullptr;
+}
+
 // A context is current and offers desktop GL 3.3 or later; else why not.
 const char* contextFailure() {
-  if (!glGetString(GL_VERSION))
+  if (!contextCurrent())
     return "no OpenGL context is current.";
   if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
     return "OpenGL 3.3 or later is needed.";
@@ -230,7 +238,7 @@ TxfCoreFont::TxfCoreFont(const TxfFont& font, TxfFontKind kind, bool mipmaps)
 }
 
 TxfCoreFont::~TxfCoreFont() {
-  if (texture_)
+  if (texture_ && contextCurrent())
     glDeleteTextures(1, &texture_);
 }
 
@@ -280,10 +288,12 @@ TxfCoreText& TxfCoreText::operator=(TxfCoreText&& other) noexcept {
 }
 
 void TxfCoreText::release() {
-  if (vertexArray_)
-    glDeleteVertexArrays(1, &vertexArray_);
-  if (buffer_)
-    glDeleteBuffers(1, &buffer_);
+  if ((vertexArray_ || buffer_) && contextCurrent()) {
+    if (vertexArray_)
+      glDeleteVertexArrays(1, &vertexArray_);
+    if (buffer_)
+      glDeleteBuffers(1, &buffer_);
+  }
   vertexArray_ = buffer_ = 0;
   font_ = nullptr;
   quads_ = capacity_ = 0;
@@ -302,52 +312,14 @@ struct Uniforms {
   float offsets[2 * maxLayers];
   float colours[4 * maxLayers];
   float edges[2 * maxLayers];
-  float spread;
 };
 
 struct Program {
   GLuint name = 0;
-  GLint matrix = -1, origin = -1, offsets = -1, colours = -1, edges = -1, spread = -1;
+  GLint matrix = -1, origin = -1, offsets = -1, colours = -1, edges = -1;
   Uniforms last{};
   bool set = false; // whether `last` holds what the program has
 };
-
-// The layers a style draws, bottom first.
-struct Layers {
-  int count = 0;
-  float offsets[2 * maxLayers] = {};
-  float colours[4 * maxLayers] = {};
-  float edges[2 * maxLayers] = {};
-
-  void add(const float offset[2], const TxfColour& colour, float from, float to) {
-    offsets[2 * count] = offset[0];
-    offsets[2 * count + 1] = offset[1];
-    const float rgba[] = {colour.red, colour.green, colour.blue, colour.alpha};
-    std::copy(rgba, rgba + 4, colours + 4 * count);
-    edges[2 * count] = from;
-    edges[2 * count + 1] = to;
-    ++count;
-  }
-};
-
-Layers layersOf(const TxfTextStyle& style, TxfFontKind kind, float spread) {
-  constexpr float still[2] = {0, 0};
-  Layers layers;
-  if (kind == TxfFontKind::coverage) {
-    if (style.shadowColour.alpha > 0)
-      layers.add(style.shadowOffset, style.shadowColour, 0, 0);
-    layers.add(still, style.colour, 0, 0);
-    return layers;
-  }
-  const txf_detail::StyleReach reach = txf_detail::reachOf(style, spread);
-  if (style.shadowColour.alpha > 0)
-    layers.add(style.shadowOffset, style.shadowColour, -reach.outline - reach.softness,
-               -reach.outline);
-  if (reach.outlined)
-    layers.add(still, style.outlineColour, -reach.outline, -reach.outline);
-  layers.add(still, style.colour, 0, 0);
-  return layers;
-}
 
 template <std::size_t N>
 bool changed(float (&last)[N], const float* now) {
@@ -422,7 +394,6 @@ bool TxfCoreRenderer::State::compile(Program& target, bool field, bool layered) 
   target.offsets = glGetUniformLocation(target.name, "offsets");
   target.colours = glGetUniformLocation(target.name, "colours");
   target.edges = glGetUniformLocation(target.name, "edges");
-  target.spread = glGetUniformLocation(target.name, "spread");
   // The sampler reads unit 0, which is every sampler's default.
   return true;
 }
@@ -489,6 +460,8 @@ TxfCoreRenderer::TxfCoreRenderer() : state_(std::make_unique<State>()) {
 
 TxfCoreRenderer::~TxfCoreRenderer() {
   State& s = *state_;
+  if (!contextCurrent())
+    return;
   for (const auto& byKind : s.programs)
     for (const Program& program : byKind)
       if (program.name)
@@ -506,7 +479,7 @@ void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const 
   text.quads_ = 0;
   text.font_ = &font;
   const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
-  if (s.failure || quads == 0 || !s.ensureIndices(quads))
+  if (s.failure || quads == 0 || !contextCurrent() || !s.ensureIndices(quads))
     return;
   if (!text.vertexArray_)
     s.makeArrays(text);
@@ -533,7 +506,8 @@ void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const 
 
 const char* TxfCoreRenderer::draw(const TxfCoreText& text, float x, float y, const float matrix[16],
                                   const TxfTextStyle& style) {
-  if (state_->failure || text.quads_ == 0 || !text.font_ || !text.font_->texture())
+  if (state_->failure || !matrix || text.quads_ == 0 || !text.font_ || !text.font_->texture() ||
+      !contextCurrent())
     return nullptr;
   text.font_->refresh();
   glBindVertexArray(text.vertexArray_);
@@ -544,7 +518,8 @@ const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layo
                                   float y, const float matrix[16], const TxfTextStyle& style) {
   State& s = *state_;
   const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
-  if (s.failure || quads == 0 || !font.texture() || !s.ensureIndices(quads))
+  if (s.failure || !matrix || quads == 0 || !font.texture() || !contextCurrent() ||
+      !s.ensureIndices(quads))
     return nullptr;
   font.refresh();
   // The stream is written on from where the last text ended, with no wait for
@@ -578,7 +553,8 @@ const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layo
 
 const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x,
                                   float y, const float matrix[16], const TxfTextStyle& style) {
-  return draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style);
+  return matrix ? draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style)
+                : nullptr;
 }
 
 // The draw itself, with the text's vertex array bound: program, texture,
@@ -587,9 +563,9 @@ const char* TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstV
                                            float y, const float matrix[16],
                                            const TxfTextStyle& style) {
   const TxfFontKind kind = text.font_->kind();
-  const txf_detail::StyleFont styled = txf_detail::styleFontOf(&text.font_->font(), style);
-  const float spread = styled.spread;
-  const Layers layers = layersOf(style, kind, spread);
+  const txf_detail::DrawnStyle drawn = txf_detail::drawnStyleOf(style, &text.font_->font());
+  const txf_detail::CoreLayers layers =
+      txf_detail::coreLayersOf(drawn, kind == TxfFontKind::distanceField);
   Program& program = this->program(kind, layers.count > 1);
   const float origin[2] = {x, y};
 
@@ -605,12 +581,8 @@ const char* TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstV
     glUniform2fv(program.offsets, maxLayers, layers.offsets);
   if (changed(last.colours, layers.colours) || all)
     glUniform4fv(program.colours, maxLayers, layers.colours);
-  if (kind == TxfFontKind::distanceField) {
-    if (changed(last.edges, layers.edges) || all)
-      glUniform2fv(program.edges, maxLayers, layers.edges);
-    if (last.spread != spread || all)
-      glUniform1f(program.spread, last.spread = spread);
-  }
+  if (kind == TxfFontKind::distanceField && (changed(last.edges, layers.edges) || all))
+    glUniform2fv(program.edges, maxLayers, layers.edges);
 
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, text.font_->texture());
@@ -644,5 +616,5 @@ const char* TxfCoreRenderer::State::submit(const TxfCoreText& text, GLint firstV
   else
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                       layers.count, firstVertex);
-  return kind == TxfFontKind::distanceField ? styled.disagreement : nullptr;
+  return kind == TxfFontKind::distanceField ? drawn.disagreement : nullptr;
 }

@@ -9,9 +9,9 @@
 
 namespace txf_detail {
 
-// Draws `quads` quads of four vertices each with one glDrawArrays(GL_QUADS)
-// from client memory, the caller's client array state saved and restored
-// around it (see txf.h). Every batched call and drawTxfLayout end here.
+// Draws `quads` quads of four vertices each with glDrawArrays(GL_QUADS) from
+// client memory, in pieces (see txf.h), the caller's client array state saved
+// and restored around it. Every batched call and drawTxfLayout end here.
 void drawQuadArray(const TxfVertex* vertices, int quads);
 
 // Collects quads for one batch. Room for `glyphs` quads is taken from the

@@ -1,6 +1,7 @@
 // A TxfFont's texture, and text drawn with it as one textured quad per glyph.
 #include "txf/txf.h"
 
+#include "txf/draw/txf_gl_version.h"
 #include "txf/draw/txf_text_walk.h"
 #include "txf/read/txf_storage.h"
 
@@ -40,14 +41,6 @@ void widenImage(TxfFont& font) {
   font.storage->image = std::move(pairs);
   font.image = font.storage->image.get();
   font.imageTexelBytes = 2;
-}
-
-// Whether the current context's GL version is major.minor or later.
-bool glVersionAtLeast(int major, int minor) {
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int haveMajor = 0, haveMinor = 0;
-  return version && std::sscanf(version, "%d.%d", &haveMajor, &haveMinor) == 2 &&
-         (haveMajor > major || (haveMajor == major && haveMinor >= minor));
 }
 
 // The letter in the other case, or 0 for a code that is not an ASCII letter.
@@ -152,7 +145,7 @@ void txf_detail::refreshTexture(const TxfFont& font) {
   if (!upload.mipmaps) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, font.imageWidth, end - begin, format,
                     GL_UNSIGNED_BYTE, rows);
-  } else if (glVersionAtLeast(1, 4)) {
+  } else if (GlVersion::of(reinterpret_cast<const char*>(glGetString(GL_VERSION))).atLeast(1, 4)) {
     // The chain follows level 0 by itself while GL_GENERATE_MIPMAP is on; the
     // library's textures have it off otherwise, as GL makes them.
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
@@ -214,11 +207,11 @@ const TxfGlyphQuad* findTxfQuad(const TxfFont* font, int code) {
 void measureTxfText(const TxfFont* font, const char* text, int length, int* width, int* ascent,
                     int* descent) {
   if (width) {
-    int total = 0;
+    txf_detail::WidthSum total;
     txf_detail::walkText(
         text, length, [](const GLubyte*, int) {},
-        [&](int code) { total = txf_detail::widthAfter(total, *findTxfQuad(font, code)); });
-    *width = total;
+        [&](int code) { total.add(*findTxfQuad(font, code)); });
+    *width = total.value();
   }
   txf_detail::storeVerticalMetrics(*font, ascent, descent);
 }

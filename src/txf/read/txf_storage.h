@@ -5,7 +5,10 @@
 #include "txf/read/txf_kerning.h"
 #include "txf/txf.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -203,11 +206,18 @@ private:
   bool exact_;
 };
 
-// A text width after one more glyph: the advance added and the sum truncated
-// to an integer, as the measuring calls count.
-inline int widthAfter(int width, const TxfGlyphQuad& quad) {
-  return static_cast<int>(width + quad.advance);
-}
+// A text width as the measuring calls count it: the sum of the advances,
+// exact, since they are whole numbers (the file's are bytes) added in 64 bits,
+// which no text an int can count the bytes of overflows; handed out cut to the
+// range of int (INT_MAX or INT_MIN beyond it) rather than wrapped.
+class WidthSum {
+public:
+  void add(const TxfGlyphQuad& quad) { sum_ += static_cast<std::int64_t>(quad.advance); }
+  int value() const { return static_cast<int>(std::clamp<std::int64_t>(sum_, INT_MIN, INT_MAX)); }
+
+private:
+  std::int64_t sum_ = 0;
+};
 
 // The font's ascent and descent into those of the two that are wanted (not
 // null), as the measuring calls hand them out.
