@@ -79,8 +79,9 @@
 // No call raises a GL error or a debug-output warning when used as documented,
 // and nothing here prints or aborts: a renderer or font that cannot be made
 // says why in failure(), and then draws nothing. Nor does a draw with a null
-// matrix, or one made while no context is current, and a style's values out
-// of range are taken as txf_style.h says, alike in the fixed-function calls.
+// matrix or an origin (x, y) that is not finite, or one made while no context
+// is current, and a style's values out of range are taken as txf_style.h
+// says, alike in the fixed-function calls.
 #pragma once
 
 #include "txf.h"
@@ -213,7 +214,7 @@ public:
   void prepare(TxfCoreText& text, const TxfCoreFont& font, const char* utf8, int length);
 
   // Draws a prepared text with its layout origin at (x, y), under `matrix`,
-  // in `style`; nothing when `matrix` is null. Cost: one draw call, no
+  // in `style`; nothing when `matrix` is null or x or y is not finite. Cost: one draw call, no
   // upload; a few uniforms set when they differ from the last draw's. A text
   // of more than 128 quads drawn in one layer is drawn by one
   // glMultiDrawElementsBaseVertex, in pieces of 128 quads, which Mesa's
@@ -223,8 +224,8 @@ public:
   // Draws a layout as it is: its quads written straight into the renderer's
   // streaming buffer (one upload of 64 bytes a quad, no allocation once the
   // buffer has grown to the texts drawn), then one draw call. The layout's
-  // font must be `font`'s; another font's layout, or a null `matrix`, draws
-  // nothing.
+  // font must be `font`'s; another font's layout, a null `matrix` or an
+  // origin that is not finite draws nothing.
   const char* draw(const TxfCoreFont& font, const TxfLayout& layout, float x, float y,
                    const float matrix[16], const TxfTextStyle& style = {});
   // `length` bytes of UTF-8 text on one line (laid out as prepare does), then

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -727,13 +728,22 @@ TEST_F(TxfCore, WhatCannotBeDrawnSaysWhyAndDrawsNothing) {
   EXPECT_EQ(std::count(picture.rgba.begin(), picture.rgba.end(), GLubyte(0)),
             std::ptrdiff_t(3 * picture.rgba.size() / 4));
 
-  // Nor does a null matrix, nor a draw while no context is current.
+  // Nor does a null matrix, an origin that is not finite, nor a draw while
+  // no context is current.
   const TxfLayout same = layOutTxfText(txf.get(), "AAA", 3);
   renderer.prepare(text, font, same);
   EXPECT_EQ(text.quadCount(), 3u);
   renderer.draw(font, same, 0, 0, nullptr);
   renderer.draw(font, "AAA", 3, 0, 0, nullptr);
   renderer.draw(text, 0, 0, nullptr);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  for (const auto& [x, y] :
+       {std::pair{nan, 0.0f}, {0.0f, nan}, {infinity, 0.0f}, {0.0f, -infinity}}) {
+    renderer.draw(font, same, x, y, view.data());
+    renderer.draw(font, "AAA", 3, x, y, view.data());
+    renderer.draw(text, x, y, view.data());
+  }
   // Objects made with the context and let go while there is none delete
   // nothing (their GL objects go with the context), and a text prepared then
   // stays empty.

@@ -8,6 +8,7 @@
 #include "txf/core/txf_core_layers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -96,6 +97,11 @@ constexpr std::size_t pieceQuads = 128;
 // library itself.)
 bool contextCurrent() {
   return glGetString(GL_VERSION) != nullptr;
+}
+
+// A text's origin that can be drawn at: neither coordinate NaN or infinite.
+bool finite(float x, float y) {
+  return std::isfinite(x) && std::isfinite(y);
 }
 
 // A context is current and offers desktop GL 3.3 or later; else why not.
@@ -506,8 +512,8 @@ void TxfCoreRenderer::prepare(TxfCoreText& text, const TxfCoreFont& font, const 
 
 const char* TxfCoreRenderer::draw(const TxfCoreText& text, float x, float y, const float matrix[16],
                                   const TxfTextStyle& style) {
-  if (state_->failure || !matrix || text.quads_ == 0 || !text.font_ || !text.font_->texture() ||
-      !contextCurrent())
+  if (state_->failure || !matrix || !finite(x, y) || text.quads_ == 0 || !text.font_ ||
+      !text.font_->texture() || !contextCurrent())
     return nullptr;
   text.font_->refresh();
   glBindVertexArray(text.vertexArray_);
@@ -518,7 +524,7 @@ const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layo
                                   float y, const float matrix[16], const TxfTextStyle& style) {
   State& s = *state_;
   const std::size_t quads = layout.font() == &font.font() ? txfLayoutQuadCount(layout) : 0;
-  if (s.failure || !matrix || quads == 0 || !font.texture() || !contextCurrent() ||
+  if (s.failure || !matrix || !finite(x, y) || quads == 0 || !font.texture() || !contextCurrent() ||
       !s.ensureIndices(quads))
     return nullptr;
   font.refresh();
@@ -553,8 +559,9 @@ const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const TxfLayout& layo
 
 const char* TxfCoreRenderer::draw(const TxfCoreFont& font, const char* utf8, int length, float x,
                                   float y, const float matrix[16], const TxfTextStyle& style) {
-  return matrix ? draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style)
-                : nullptr;
+  return matrix && finite(x, y)
+             ? draw(font, layOutTxfText(&font.font(), utf8, length), x, y, matrix, style)
+             : nullptr;
 }
 
 // The draw itself, with the text's vertex array bound: program, texture,
